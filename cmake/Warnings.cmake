@@ -1,0 +1,45 @@
+# Project-wide warning and sanitizer flags, applied through bagdash_target_defaults().
+add_library(bagdash_options INTERFACE)
+target_compile_features(bagdash_options INTERFACE cxx_std_20)
+if(MSVC)
+  target_compile_options(bagdash_options INTERFACE /W4)
+else()
+  target_compile_options(bagdash_options INTERFACE -Wall -Wextra -Wpedantic
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
+    -Wimplicit-fallthrough)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false positives from inlined standard-library code at -O2.
+    target_compile_options(bagdash_options INTERFACE -Wno-dangling-reference -Wno-maybe-uninitialized
+      -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict)
+  endif()
+  if(EMSCRIPTEN)
+    target_compile_options(bagdash_options INTERFACE -Wno-deprecated-experimental-coroutine)
+  endif()
+endif()
+if(BAGDASH_WERROR)
+  target_compile_options(bagdash_options INTERFACE $<IF:$<CXX_COMPILER_ID:MSVC>,/WX,-Werror>)
+endif()
+if(BAGDASH_SANITIZE)
+  target_compile_options(bagdash_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(bagdash_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Every project target calls this so that flags stay in one place.
+function(bagdash_target_defaults target)
+  target_link_libraries(${target} PRIVATE bagdash_options)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# Declares one engine or game module: a static library from the sources given.
+function(bagdash_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  bagdash_target_defaults(${name})
+  if(M_DEPS)
+    target_link_libraries(${name} PUBLIC ${M_DEPS})
+  endif()
+  if(M_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
+  endif()
+endfunction()
