@@ -30,6 +30,8 @@ Engine::~Engine() {
     scheduler.StopAll();
     scenes.CloseAll();
     FlushDestroyQueue();
+    modules.clear();
+    ownedModules.clear();
     if (currentEngine == this) {
         currentEngine = previous;
     }

@@ -69,8 +69,20 @@ public:
     Screen& GetScreen() { return screen; }
     InputState& Input() { return input; }
 
+    // Modules owned by someone else; they must outlive the engine or be removed first.
     void AddModule(EngineModule& module);
     void RemoveModule(EngineModule& module);
+    // A module the engine owns, made on first request; it lives until the engine goes.
+    template <class T> T& GetOrAddModule() {
+        if (T* existing = GetModule<T>()) {
+            return *existing;
+        }
+        auto owned = std::make_unique<T>(*this);
+        T& module = *owned;
+        ownedModules.push_back(std::move(owned));
+        AddModule(module);
+        return module;
+    }
     template <class T> T* GetModule() const {
         for (EngineModule* m : modules) {
             if (auto* t = dynamic_cast<T*>(m)) {
@@ -149,6 +161,7 @@ private:
     Screen screen;
     InputState input;
     std::vector<EngineModule*> modules;
+    std::vector<std::unique_ptr<EngineModule>> ownedModules;
 
     // Components to visit each frame, per hook; removed entries are nulled and compacted later.
     std::vector<Component*> lists[3];
