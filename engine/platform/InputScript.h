@@ -1,0 +1,43 @@
+// A scripted session for the headless platform: pointer presses, moves, drags and releases, and
+// application pause, resume and quit, each at a frame or a game time.
+//
+// JSON form:
+//   { "units": "pixels" | "fraction",            (default pixels; fraction = 0..1 of the surface)
+//     "events": [
+//       { "frame": 10, "press": [540, 400] },
+//       { "time": 1.5, "move": [600, 400] },
+//       { "time": 2.0, "drag": { "to": [300, 400], "seconds": 0.5 } },  (moves every frame from where the pointer is)
+//       { "frame": 90, "release": true },
+//       { "frame": 100, "pause": true }, { "frame": 110, "resume": true }, { "frame": 200, "quit": true } ] }
+// Positions are in pixels from the bottom-left corner, y up.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+struct ScriptedAction {
+    enum class Kind { Press, Move, Drag, Release, Pause, Resume, Quit };
+    Kind kind = Kind::Press;
+    // Exactly one of frame (>= 0) or time (>= 0) is set; the other is -1.
+    long long frame = -1;
+    double time = -1.0;
+    Vec2 position{0.f};
+    bool hasPosition = false;
+    float seconds = 0.f; // drag length
+};
+
+struct InputScript {
+    std::vector<ScriptedAction> actions;
+    bool fractionUnits = false;
+};
+
+// Reads a script; on failure returns false with a message naming the place and the problem.
+bool ParseInputScript(std::string_view jsonText, InputScript& out, std::string& error);
+bool LoadInputScript(const std::string& path, InputScript& out, std::string& error);
+
+} // namespace Engine

@@ -1,0 +1,93 @@
+#include "engine/platform/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+class AppWatcher : public Component {
+public:
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool paused) override {
+        seen.push_back(std::string(paused ? "pause@" : "resume@") +
+                       std::to_string(GetEngine().GetTime().frameCount + 1));
+    }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+};
+
+} // namespace
+
+TEST(InputScript, RejectsMalformedScriptsWithThePlace) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {"[]", "/: expected an object"},
+        {R"({"events": 3})", "/events: expected a list"},
+        {R"({"events": [{"press": [1, 2]}]})", "/events/0: give exactly one of \"frame\" or \"time\""},
+        {R"({"events": [{"frame": -1, "press": [1, 2]}]})", "/events/0/frame"},
+        {R"({"events": [{"frame": 1, "press": [1]}]})", "/events/0/press: expected [x, y]"},
+        {R"({"events": [{"frame": 1, "press": [1, 2], "quit": true}]})", "exactly one of press"},
+        {R"({"events": [{"time": 1, "drag": {"seconds": 1}}]})", "/events/0/drag"},
+        {R"({"units": "inches", "events": []})", "/units"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(c.json, script, error)) << c.json;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.json << " gave: " << error;
+    }
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(LoadInputScript("/nonexistent/script.json", script, error));
+    EXPECT_NE(error.find("/nonexistent/script.json"), std::string::npos);
+}
+
+TEST(HeadlessPlatform, DeliversScriptedInputAndApplicationEventsOnTime) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(R"({"units": "fraction", "events": [
+        {"frame": 2, "press": [0.5, 0.25]},
+        {"time": 0.05, "drag": {"to": [0.75, 0.25], "seconds": 0.05}},
+        {"frame": 8, "release": true},
+        {"frame": 9, "pause": true}, {"frame": 10, "resume": true}, {"frame": 11, "quit": true}]})",
+                                 script, error))
+        << error;
+    HeadlessConfig config;
+    config.frameTime = 0.01f;
+    config.width = 1000;
+    config.height = 2000;
+    config.safeTop = 100;
+    HeadlessPlatform platform(config);
+    platform.SetScript(script);
+    Engine::Engine engine;
+    engine.Scenes().SetBuildScenes({{"S", "s"}});
+    engine.Scenes().LoadScene("S");
+    auto& watcher = engine.CreateObject("W").AddComponent<AppWatcher>();
+
+    while (RunFrame(platform, engine)) {
+    }
+    // Re-run frame by frame to look at the input of each.
+    HeadlessPlatform again(config);
+    again.SetScript(script);
+    Engine::Engine e2;
+    int frame = 0;
+    float dt = 0;
+    std::vector<std::string> log;
+    while (again.BeginFrame(e2, dt)) {
+        ++frame;
+        for (const PointerEvent& ev : e2.Input().events) {
+            const char* phase = ev.phase == PointerPhase::Down ? "down" : ev.phase == PointerPhase::Up ? "up" : "move";
+            log.push_back(std::to_string(frame) + ":" + phase + "@" + std::to_string(static_cast<int>(ev.position.x)));
+        }
+        e2.Tick(dt);
+    }
+    // The release at frame 8 cuts the drag short where the pointer is.
+    EXPECT_EQ(log, (std::vector<std::string>{"2:down@500", "5:move@550", "6:move@600", "7:move@650", "8:up@650"}));
+    EXPECT_EQ(engine.GetScreen().safeArea.height, 1900.f);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"pause@9", "resume@10", "quit"}));
+    EXPECT_TRUE(engine.QuitRequested());
+}
