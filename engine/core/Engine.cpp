@@ -200,9 +200,14 @@ void Engine::DisableComponent(Component& c) {
     for (int l = 0; l < 3; ++l) {
         int& slot = c.state.listSlot[l];
         if (slot >= 0) {
-            lists[l][static_cast<size_t>(slot)] = nullptr;
+            auto& items = lists[l];
+            if (static_cast<size_t>(slot) + 1 == items.size()) {
+                items.pop_back(); // the common enable-then-disable case needs no compaction
+            } else {
+                items[static_cast<size_t>(slot)] = nullptr;
+                listsDirty = true;
+            }
             slot = -1;
-            listsDirty = true;
         }
     }
     RunHook(c, &Component::OnDisable, "OnDisable");
@@ -298,15 +303,7 @@ void Engine::PlaceUnder(SceneObject& object, Transform* parent, Scene* scene, bo
         throw std::logic_error("An object needs a parent or a scene");
     }
     if (object.scene != newScene) {
-        std::vector<SceneObject*> stack{&object};
-        while (!stack.empty()) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            o->scene = newScene;
-            for (auto& c : o->transform.children) {
-                stack.push_back(c.get());
-            }
-        }
+        SetSceneOfTree(object, newScene);
     }
     t.MarkDirty();
     t.worldDirty = true;
@@ -327,6 +324,13 @@ void Engine::PlaceUnder(SceneObject& object, Transform* parent, Scene* scene, bo
         Activate(object);
     } else if (!nowActive && wasActive) {
         Deactivate(object);
+    }
+}
+
+void Engine::SetSceneOfTree(SceneObject& object, Scene* scene) {
+    object.scene = scene;
+    for (auto& c : object.transform.children) {
+        SetSceneOfTree(*c, scene);
     }
 }
 

@@ -147,6 +147,7 @@ private:
     void RunList(int list, void (Component::*hook)());
     void CompactLists();
     SceneObject& BuildParked(const Template& source, Scene& scene);
+    static void SetSceneOfTree(SceneObject& object, Scene* scene);
     Scene& SceneFor(Transform* parent);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& c);

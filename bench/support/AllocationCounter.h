@@ -1,0 +1,26 @@
+// Counts heap allocations made by the process, so that benchmarks can report allocations per
+// iteration. Include it in exactly one file of a benchmark program: it replaces global operator new.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace BenchSupport {
+inline std::atomic<long long> allocationCount{0};
+inline long long Allocations() { return allocationCount.load(std::memory_order_relaxed); }
+} // namespace BenchSupport
+
+void* operator new(std::size_t size) {
+    BenchSupport::allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
