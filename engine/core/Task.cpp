@@ -279,11 +279,8 @@ void TaskRunner::StopAll() {
 
 namespace {
 Task DelayTask(float seconds, std::function<void()> action, bool unscaled) {
-    if (unscaled) {
-        co_await RealSeconds(seconds);
-    } else {
-        co_await Seconds(seconds);
-    }
+    // One await point: clang 14 (the web toolchain) fails to split this coroutine at -O2 with two.
+    co_await detail::WaitAwaiter{unscaled ? TaskWait::RealSeconds : TaskWait::Seconds, seconds};
     action();
 }
 } // namespace
