@@ -39,6 +39,7 @@ public:
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const;
 
+    // Defined in SceneObject.h: include it where you call this.
     template <class T> T* GetComponent() const;
 
     // Frame tasks owned by this component. They stop when it is destroyed or its object deactivated.

@@ -1,0 +1,90 @@
+// The root of a piece of UI: how it is placed (over the screen, in front of a camera, or in the
+// world), in which order it draws and receives pointers, and how it scales with the screen.
+//
+// A root canvas drives its own RectTransform and Transform (Canvas::UpdateLayout, run when it is
+// enabled, when its settings change, by the UI input step and in LateUpdate):
+//   ScreenSpaceOverlay  canvas units = pixels / scale factor; the world is the screen in pixels
+//                       (origin bottom-left); drawn over everything.
+//   ScreenSpaceCamera   the same rect, placed planeDistance in front of the camera, facing along
+//                       its forward and scaled to fill its view; without a camera it acts as an
+//                       overlay.
+//   WorldSpace          nothing is driven; pointers reach it through its camera (none: no input).
+// The scale factor follows a reference resolution (1080 x 1920 portrait by default): with
+// ScaleWithScreenSize it is widthRatio^(1 - match) * heightRatio^match.
+#pragma once
+
+#include "engine/camera/CameraView.h"
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+class Camera;
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+struct CanvasScaler {
+    CanvasScaleMode mode = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080.f, 1920.f};
+    // 0 matches the width, 1 the height, in between blends them.
+    float matchWidthOrHeight = 0.f;
+    // Used by ConstantPixelSize.
+    float scaleFactor = 1.f;
+};
+
+// Where a root canvas stands: its transform and its size in canvas units.
+struct CanvasPlacement {
+    Vec3 position{0.f};
+    Quat rotation = IdentityQuat;
+    float scale = 1.f;
+    Vec2 size{0.f};
+};
+
+float ScaleFactorFor(const CanvasScaler& scaler, Vec2 screenSize);
+// Overlay placement for a screen size, or the camera placement for a camera view.
+CanvasPlacement OverlayPlacement(Vec2 screenSize, float scaleFactor);
+CanvasPlacement CameraPlacement(const CameraView& view, float planeDistance, float scaleFactor);
+
+class Canvas : public Component {
+public:
+    // Higher draws on top and receives pointers first (within the same render mode family).
+    int sortingOrder = 0;
+    // A nested canvas sorts by its own sortingOrder only when this is set.
+    bool overrideSorting = false;
+    CanvasScaler scaler;
+
+    enum RenderMode RenderMode() const { return renderMode; }
+    void SetRenderMode(enum RenderMode mode);
+    // The camera of a screen-space camera canvas, or the event camera of a world-space one.
+    Camera* WorldCamera() const { return worldCamera.Get(); }
+    void SetWorldCamera(Camera* camera);
+    float PlaneDistance() const { return planeDistance; }
+    void SetPlaneDistance(float distance);
+
+    bool IsRootCanvas() const;
+    // The root canvas above this one (itself when it is a root).
+    Canvas& RootCanvas();
+    // The canvas whose sortingOrder applies to this one.
+    Canvas& SortingCanvas();
+    float ScaleFactor() const;
+    // The camera through which pointers reach this canvas; null for an overlay.
+    Camera* EventCamera();
+    // True when the canvas is drawn straight onto the screen in pixels.
+    bool IsOverlay();
+
+    void UpdateLayout();
+
+    void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    enum RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera;
+    float planeDistance = 100.f;
+};
+
+} // namespace Engine

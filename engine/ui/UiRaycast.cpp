@@ -1,0 +1,106 @@
+#include "engine/ui/UiRaycast.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+// Solves origin + t * direction = o + u * ax + v * ay for (u, v) on the element's plane.
+bool IntersectPlane(const Mat4& m, const Ray& ray, bool forwardOnly, Vec2& local) {
+    Vec3 ax(m[0]), ay(m[1]), o(m[3]);
+    glm::mat3 a(ax, ay, -ray.direction);
+    float det = glm::determinant(a);
+    if (std::abs(det) < 1e-12f) {
+        return false;
+    }
+    Vec3 solution = glm::inverse(a) * (ray.origin - o);
+    if (forwardOnly && solution.z < 0.f) {
+        return false;
+    }
+    local = {solution.x, solution.y};
+    return true;
+}
+
+struct Candidate {
+    UiRaycastHit hit;
+    bool overlay;
+    float cameraDepth;
+    int sortingOrder;
+    int drawIndex;
+};
+} // namespace
+
+bool ScreenPointToLocalPoint(const RectTransform& rect, Vec2 screen, const Camera* camera, Vec2& local) {
+    const Mat4& m = rect.GetTransform().LocalToWorldMatrix();
+    if (camera) {
+        return IntersectPlane(m, camera->ScreenPointToRay(screen), true, local);
+    }
+    return IntersectPlane(m, Ray{Vec3(screen, 0.f), Axis::Forward}, false, local);
+}
+
+bool ScreenPointToLocalPoint(const RectTransform& rect, Vec2 screen, Vec2& local) {
+    auto* canvas = rect.GetSceneObject().GetComponentInParent<Canvas>(true);
+    Camera* camera = canvas && !canvas->IsOverlay() ? canvas->EventCamera() : nullptr;
+    if (canvas && !canvas->IsOverlay() && !camera) {
+        return false;
+    }
+    return ScreenPointToLocalPoint(rect, screen, camera, local);
+}
+
+std::vector<UiRaycastHit> RaycastAll(Engine& engine, Vec2 screen) {
+    std::vector<Candidate> candidates;
+    std::vector<Graphic*> graphics = engine.FindAllOfType<Graphic>();
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        Graphic* g = graphics[i];
+        if (!g->raycastTarget || !g->IsActiveAndEnabled()) {
+            continue;
+        }
+        RectTransform* rect = g->GetRectTransform();
+        auto* canvas = g->GetSceneObject().GetComponentInParent<Canvas>();
+        if (!rect || !canvas || !canvas->IsActiveAndEnabled()) {
+            continue;
+        }
+        bool overlay = canvas->IsOverlay();
+        Camera* camera = overlay ? nullptr : canvas->EventCamera();
+        if (!overlay && !camera) {
+            continue; // a world-space canvas without an event camera takes no pointers
+        }
+        if (!EffectiveCanvasGroup(g->GetSceneObject()).blocksRaycasts) {
+            continue;
+        }
+        Vec2 local;
+        if (!ScreenPointToLocalPoint(*rect, screen, camera, local) || !rect->GetRect().Contains(local)) {
+            continue;
+        }
+        candidates.push_back({{g, canvas}, overlay, camera ? camera->depth : 0.f,
+                              canvas->SortingCanvas().sortingOrder, static_cast<int>(i)});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.overlay != b.overlay) {
+            return a.overlay;
+        }
+        if (a.cameraDepth != b.cameraDepth) {
+            return a.cameraDepth > b.cameraDepth;
+        }
+        if (a.sortingOrder != b.sortingOrder) {
+            return a.sortingOrder > b.sortingOrder;
+        }
+        return a.drawIndex > b.drawIndex;
+    });
+    std::vector<UiRaycastHit> hits;
+    hits.reserve(candidates.size());
+    for (const Candidate& c : candidates) {
+        hits.push_back(c.hit);
+    }
+    return hits;
+}
+
+} // namespace Engine
