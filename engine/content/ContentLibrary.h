@@ -1,0 +1,106 @@
+// The authored content under one folder: templates and assets by key, scene files and the scene
+// build list, read with the component and asset registries given. Everything is read once and
+// kept; the registries must outlive the library, and the library every engine that uses it.
+//
+//   ComponentRegistry components;  AssetRegistry assets;  RegisterAll(components, assets);
+//   ContentLibrary content("content", components, assets);
+//   ContentErrors errors;
+//   if (!content.AttachTo(engine, errors)) errors.LogAll();
+//   engine.Scenes().LoadScene("Boot");
+#pragma once
+
+#include "engine/content/AssetRegistry.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentErrors.h"
+#include "engine/content/ContentTemplate.h"
+#include "engine/content/ObjectRecipe.h"
+#include "engine/core/Scene.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Engine;
+
+// A scene file read and checked: its root objects in order.
+struct SceneRecipe {
+    std::string file;
+    std::vector<ObjectRecipe> roots;
+};
+
+class ContentLibrary {
+public:
+    ContentLibrary(std::string rootFolder, const ComponentRegistry& components, const AssetRegistry& assets);
+    ~ContentLibrary();
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
+
+    const std::string& RootFolder() const { return root; }
+    const ComponentRegistry& Components() const { return components; }
+    const AssetRegistry& Assets() const { return assets; }
+    const ContentType* FindRecordType(std::type_index type) const;
+
+    // Templates by key: the file templates/<key>.json, e.g. "windows/MainMenu". Returns none (with
+    // the problems in errors) when the file is missing or has any problem: no half template.
+    const ContentTemplate* LoadTemplate(const std::string& key, ContentErrors& errors);
+    // The same from JSON already in memory (tools and tests); file names it in messages.
+    const ContentTemplate* LoadTemplateFromJson(const std::string& key, const Json& json, ContentErrors& errors);
+
+    // Assets by key: the file assets/<key>.json, { "type": "SomeType", "fields": { ... } }; level
+    // assets ("levels/<name>") and the settings asset ("settings") sit at the top of the folder.
+    const Asset* LoadAsset(const std::string& key, ContentErrors& errors);
+    const Asset* LoadAssetFromJson(const std::string& key, const Json& json, ContentErrors& errors);
+    template <class T> const T* LoadAsset(const std::string& key, ContentErrors& errors);
+
+    // A scene file, by path relative to the root ("scenes/Boot.json"): { "objects": [ ... ] }.
+    const SceneRecipe* LoadSceneRecipe(const std::string& path, ContentErrors& errors);
+    const SceneRecipe* LoadSceneRecipeFromJson(const std::string& path, const Json& json, ContentErrors& errors);
+    // Builds the scene's roots (no hook runs: the scene manager wakes them once all are there).
+    bool BuildScene(Engine& engine, Scene& scene, ContentErrors& errors);
+    // A loader for Engine::Scenes().SetLoader: logs every problem and refuses the scene on any.
+    SceneManager::Loader SceneLoader();
+
+    // scenes/build.json: { "scenes": [ { "name": "Boot", "path": "scenes/Boot.json" }, ... ] }.
+    bool LoadBuildList(std::vector<SceneInfo>& out, ContentErrors& errors);
+    // Sets the engine's scene loader and build list.
+    bool AttachTo(Engine& engine, ContentErrors& errors);
+
+    // Reads every template, asset and scene file under the root, and the build list; for the
+    // validator and start-up checks. Returns true when there was no problem at all.
+    bool LoadAll(ContentErrors& errors);
+
+    static constexpr const char* BuildListFile = "scenes/build.json";
+    static constexpr const char* SettingsKey = "settings";
+    // The file, relative to the root, that holds the asset with this key.
+    std::string AssetFile(const std::string& key) const;
+
+private:
+    std::string FullPath(const std::string& relative) const { return root + "/" + relative; }
+    bool CheckKey(const std::string& key, const std::string& file, ContentErrors& errors) const;
+
+    std::string root;
+    const ComponentRegistry& components;
+    const AssetRegistry& assets;
+    std::map<std::string, std::unique_ptr<ContentTemplate>, std::less<>> templates;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assetsByKey;
+    std::map<std::string, bool, std::less<>> assetLoading;
+    std::map<std::string, std::unique_ptr<SceneRecipe>, std::less<>> scenes;
+    // Objects that failed to load, kept because something read meanwhile may point at them.
+    std::vector<std::unique_ptr<ContentTemplate>> failedTemplates;
+    std::vector<std::unique_ptr<Asset>> failedAssets;
+};
+
+template <class T> const T* ContentLibrary::LoadAsset(const std::string& key, ContentErrors& errors) {
+    const Asset* a = LoadAsset(key, errors);
+    const T* t = dynamic_cast<const T*>(a);
+    if (a && !t) {
+        errors.Add("assets/" + key + ".json", "/type",
+                   "asset '" + key + "' is a " + a->TypeName() + ", expected a " + TypeDisplayName(typeid(T)));
+    }
+    return t;
+}
+
+} // namespace Engine

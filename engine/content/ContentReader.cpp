@@ -1,0 +1,161 @@
+#include "engine/content/ContentReader.h"
+
+#include "engine/content/ContentLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+const char* JsonKindName(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+    }
+}
+
+bool ParseJsonText(const std::string& text, const std::string& file, ContentErrors& errors, Json& out) {
+    try {
+        out = Json::parse(text);
+        return true;
+    } catch (const Json::parse_error& e) {
+        // The parser counts bytes; people count lines and columns.
+        size_t end = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        int line = 1;
+        int column = 1;
+        for (size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
+        if (auto colon = what.find(": "); colon != std::string::npos) {
+            what = what.substr(colon + 2);
+        }
+        errors.Add(file, "", "malformed JSON at line " + std::to_string(line) + ", column " +
+                                 std::to_string(column) + ": " + what);
+    } catch (const std::exception& e) {
+        errors.Add(file, "", std::string("malformed JSON: ") + e.what());
+    }
+    return false;
+}
+
+bool ReadJsonFile(const std::string& fullPath, const std::string& file, ContentErrors& errors, Json& out) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        errors.Add(file, "", "the file is missing or cannot be read (" + fullPath + ")");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseJsonText(text.str(), file, errors, out);
+}
+
+ContentReader::ContentReader(std::string f, ContentErrors& e, ContentLibrary* lib)
+    : file(std::move(f)), errors(e), library(lib) {}
+
+void ContentReader::Error(std::string message) { ErrorAt(path, std::move(message)); }
+
+void ContentReader::ErrorAt(const std::string& jsonPath, std::string message) {
+    ++errorCount;
+    errors.Add(file, jsonPath, std::move(message));
+}
+
+void ContentReader::Expected(std::string_view what, const Json& got) {
+    Error("expected " + std::string(what) + ", got " + JsonKindName(got));
+}
+
+ContentReader::Scope::Scope(ContentReader& r, std::string_view key) : reader(r), previousLength(r.path.size()) {
+    reader.path += '/';
+    // JSON pointer escaping, so that paths stay unambiguous.
+    for (char c : key) {
+        if (c == '~') {
+            reader.path += "~0";
+        } else if (c == '/') {
+            reader.path += "~1";
+        } else {
+            reader.path += c;
+        }
+    }
+}
+
+ContentReader::Scope::Scope(ContentReader& r, size_t index) : reader(r), previousLength(r.path.size()) {
+    reader.path += '/';
+    reader.path += std::to_string(index);
+}
+
+ContentReader::Scope::~Scope() { reader.path.resize(previousLength); }
+
+const Template* ContentReader::FindTemplate(const std::string& key) {
+    if (!library) {
+        Error("template '" + key + "' cannot be resolved here (no content library)");
+        return nullptr;
+    }
+    ContentErrors nested;
+    const Template* t = library->LoadTemplate(key, nested);
+    if (!t) {
+        Error("template '" + key + "' could not be loaded" +
+              (nested.Empty() ? std::string() : ": " + nested[0].ToString()));
+    }
+    return t;
+}
+
+const Asset* ContentReader::FindAsset(const std::string& key) {
+    if (!library) {
+        Error("asset '" + key + "' cannot be resolved here (no content library)");
+        return nullptr;
+    }
+    ContentErrors nested;
+    const Asset* a = library->LoadAsset(key, nested);
+    if (!a) {
+        Error("asset '" + key + "' could not be loaded" +
+              (nested.Empty() ? std::string() : ": " + nested[0].ToString()));
+    }
+    return a;
+}
+
+const ContentType* ContentReader::FindRecordType(std::type_index type) {
+    return library ? library->FindRecordType(type) : nullptr;
+}
+
+const Json* Member(const Json& json, const char* key) {
+    if (!json.is_object()) {
+        return nullptr;
+    }
+    const auto& members = json.get_ref<const Json::object_t&>();
+    auto it = members.find(key);
+    return it == members.end() ? nullptr : &it->second;
+}
+
+bool CheckKnownMembers(ContentReader& reader, const Json& object, std::initializer_list<std::string_view> allowed) {
+    bool ok = true;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (std::string_view a : allowed) {
+            known = known || it.key() == a;
+        }
+        if (!known) {
+            ContentReader::Scope s(reader, it.key());
+            std::string list;
+            for (std::string_view a : allowed) {
+                list += (list.empty() ? "" : ", ") + std::string(a);
+            }
+            reader.Error("unknown member '" + it.key() + "' (expected one of: " + list + ")");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace Engine
