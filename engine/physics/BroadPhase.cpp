@@ -1,0 +1,85 @@
+#include "engine/physics/BroadPhase.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Engine {
+
+namespace {
+
+// Maps a float to an unsigned key with the same order.
+uint32_t OrderedKey(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+int SpreadAxis(const std::vector<Aabb>& boxes) {
+    Vec3 sum{0.f};
+    Vec3 sumSq{0.f};
+    for (const Aabb& b : boxes) {
+        Vec3 c = b.Center();
+        sum += c;
+        sumSq += c * c;
+    }
+    float n = static_cast<float>(boxes.size());
+    Vec3 variance = sumSq / n - (sum / n) * (sum / n);
+    int axis = 0;
+    if (variance.y > variance[axis]) {
+        axis = 1;
+    }
+    if (variance.z > variance[axis]) {
+        axis = 2;
+    }
+    return axis;
+}
+
+} // namespace
+
+void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair<int, int>>& pairs) {
+    pairs.clear();
+    if (boxes.size() < 2) {
+        return;
+    }
+    const int axis = SpreadAxis(boxes);
+    items.resize(boxes.size());
+    scratch.resize(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        items[i] = (static_cast<uint64_t>(OrderedKey(boxes[i].min[axis])) << 32) | static_cast<uint32_t>(i);
+    }
+    // Least significant digit first over the key's four bytes; a byte all items share is skipped.
+    for (int shift = 32; shift < 64; shift += 8) {
+        size_t counts[257] = {};
+        for (uint64_t item : items) {
+            ++counts[((item >> shift) & 0xFF) + 1];
+        }
+        if (std::any_of(std::begin(counts), std::end(counts), [&](size_t c) { return c == items.size(); })) {
+            continue;
+        }
+        for (int d = 0; d < 256; ++d) {
+            counts[d + 1] += counts[d];
+        }
+        for (uint64_t item : items) {
+            scratch[counts[(item >> shift) & 0xFF]++] = item;
+        }
+        items.swap(scratch);
+    }
+    const size_t n = items.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int a = static_cast<int>(items[i] & 0xFFFFFFFFu);
+        const Aabb& boxA = boxes[static_cast<size_t>(a)];
+        const float end = boxA.max[axis];
+        for (size_t j = i + 1; j < n; ++j) {
+            const int b = static_cast<int>(items[j] & 0xFFFFFFFFu);
+            const Aabb& boxB = boxes[static_cast<size_t>(b)];
+            if (boxB.min[axis] > end) {
+                break;
+            }
+            if (boxA.Overlaps(boxB)) {
+                pairs.emplace_back(std::min(a, b), std::max(a, b));
+            }
+        }
+    }
+}
+
+} // namespace Engine

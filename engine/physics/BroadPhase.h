@@ -1,0 +1,25 @@
+// Finds the pairs of overlapping bounding boxes by sorting them along the axis where they spread
+// most and sweeping once. The sort is a radix sort, so the cost grows linearly with the number of
+// boxes while their density stays the same.
+#pragma once
+
+#include "engine/physics/Shapes.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class BroadPhase {
+public:
+    // Fills pairs with (i, j), i < j, for every two boxes that overlap. Keeps its buffers between
+    // calls so that a steady scene allocates nothing.
+    void FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair<int, int>>& pairs);
+
+private:
+    std::vector<uint64_t> items;
+    std::vector<uint64_t> scratch;
+};
+
+} // namespace Engine

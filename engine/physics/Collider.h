@@ -1,0 +1,75 @@
+// Collision volumes attached to scene objects: boxes, spheres and capsules, solid or trigger.
+//
+// An enabled collider on an active object is registered with the engine's PhysicsWorld; disabling
+// it (SetEnabled(false)), deactivating its object or destroying it takes it out. Its world shape
+// follows its object's transform (position, rotation and lossy scale) at every physics step, so a
+// plain transform change is picked up at the next step. A collider belongs to the nearest enabled
+// Rigidbody on its own object or an ancestor; without one it is static.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/physics/Shapes.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    // Offset of the shape from the object's origin, in the object's local space.
+    Vec3 center{0.f};
+    // A trigger reports entries (OnTriggerEnter) and never pushes anything.
+    bool isTrigger = false;
+    // Contact material; two touching colliders use the average of their values.
+    float friction = 0.6f;
+    float bounciness = 0.f;
+
+    // The rigid body this collider moves with, or null for a static collider.
+    Rigidbody* AttachedRigidbody() const;
+    // The collider's shape in world space, from its object's current transform.
+    virtual WorldShape ComputeWorldShape() const = 0;
+    Aabb Bounds() const { return BoundsOf(ComputeWorldShape()); }
+    PhysicsWorld* World() const { return world; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world = nullptr;
+    int worldIndex = -1;
+    // Cached owner body; revalidated when the world's set of bodies or this object's parent changes.
+    mutable Rigidbody* cachedBody = nullptr;
+    mutable uint64_t cachedBodyGeneration = 0;
+    mutable const void* cachedParent = nullptr;
+};
+
+class BoxCollider final : public Collider {
+public:
+    // Full edge lengths in the object's local space.
+    Vec3 size{1.f};
+    WorldShape ComputeWorldShape() const override;
+};
+
+class SphereCollider final : public Collider {
+public:
+    // Scaled by the largest axis of the object's lossy scale.
+    float radius = 0.5f;
+    WorldShape ComputeWorldShape() const override;
+};
+
+enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
+
+class CapsuleCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    // Total length along the direction axis, caps included; never shorter than the diameter.
+    float height = 2.f;
+    CapsuleDirection direction = CapsuleDirection::Y;
+    WorldShape ComputeWorldShape() const override;
+};
+
+} // namespace Engine

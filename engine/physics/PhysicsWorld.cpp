@@ -1,0 +1,650 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+int HierarchyDepth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+bool Moved(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
+    const float positionTolerance = 1e-4f;
+    return glm::length(a - b) > positionTolerance || std::abs(glm::dot(qa, qb)) < 1.f - 1e-6f;
+}
+
+// Angular velocity that turns from into to over dt.
+Vec3 AngularVelocityBetween(const Quat& from, const Quat& to, float dt) {
+    Quat delta = to * glm::inverse(from);
+    if (delta.w < 0.f) {
+        delta = -delta;
+    }
+    float angle = 2.f * std::acos(std::clamp(delta.w, -1.f, 1.f));
+    Vec3 axis{delta.x, delta.y, delta.z};
+    float len = glm::length(axis);
+    return len > 1e-6f ? axis / len * (angle / dt) : Vec3(0.f);
+}
+
+glm::mat3 InverseInertiaOf(const WorldShape& s, float mass) {
+    auto safe = [](float i) { return i > 1e-9f ? 1.f / i : 0.f; };
+    switch (s.type) {
+    case ShapeType::Sphere:
+        return glm::mat3(safe(0.4f * mass * s.radius * s.radius));
+    case ShapeType::Box: {
+        Vec3 h2 = s.halfExtents * s.halfExtents;
+        Vec3 inertia = mass / 3.f * Vec3(h2.y + h2.z, h2.x + h2.z, h2.x + h2.y);
+        glm::mat3 r = glm::mat3_cast(s.rotation);
+        glm::mat3 d(0.f);
+        d[0][0] = safe(inertia.x);
+        d[1][1] = safe(inertia.y);
+        d[2][2] = safe(inertia.z);
+        return r * d * glm::transpose(r);
+    }
+    case ShapeType::Capsule: {
+        float r2 = s.radius * s.radius;
+        float length = 2.f * s.halfSegment + s.radius;
+        float axial = 0.5f * mass * r2;
+        float across = mass * (3.f * r2 + length * length) / 12.f;
+        glm::mat3 aa = glm::outerProduct(s.axis, s.axis);
+        return safe(across) * (glm::mat3(1.f) - aa) + safe(axial) * aa;
+    }
+    }
+    return glm::mat3(0.f);
+}
+
+} // namespace
+
+PhysicsWorld::~PhysicsWorld() { ReleaseAll(); }
+
+void PhysicsWorld::ReleaseAll() {
+    for (Collider* c : colliders) {
+        c->world = nullptr;
+        c->worldIndex = -1;
+    }
+    for (Rigidbody* b : bodies) {
+        b->world = nullptr;
+        b->worldIndex = -1;
+    }
+    colliders.clear();
+    bodies.clear();
+    touching.clear();
+    ++bodyGeneration;
+}
+
+void PhysicsWorld::Install(Engine& e) {
+    engine = &e;
+    e.AddModule(*this);
+    for (Rigidbody* b : e.FindAllOfType<Rigidbody>()) {
+        if (b->IsActiveAndEnabled()) {
+            Register(*b);
+        }
+    }
+    for (Collider* c : e.FindAllOfType<Collider>()) {
+        if (c->IsActiveAndEnabled()) {
+            Register(*c);
+        }
+    }
+}
+
+void PhysicsWorld::Uninstall(Engine& e) {
+    e.RemoveModule(*this);
+    ReleaseAll();
+    engine = nullptr;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.world == this) {
+        return;
+    }
+    if (c.world) {
+        c.world->Unregister(c);
+    }
+    c.world = this;
+    c.worldIndex = static_cast<int>(colliders.size());
+    colliders.push_back(&c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c.world != this) {
+        return;
+    }
+    auto index = static_cast<size_t>(c.worldIndex);
+    colliders[index] = colliders.back();
+    colliders[index]->worldIndex = c.worldIndex;
+    colliders.pop_back();
+    c.world = nullptr;
+    c.worldIndex = -1;
+}
+
+void PhysicsWorld::Register(Rigidbody& b) {
+    if (b.world == this) {
+        return;
+    }
+    if (b.world) {
+        b.world->Unregister(b);
+    }
+    b.world = this;
+    b.worldIndex = static_cast<int>(bodies.size());
+    b.lastKinematic = b.isKinematic;
+    b.lastUseGravity = b.useGravity;
+    b.hasWrittenPose = false;
+    bodies.push_back(&b);
+    ++bodyGeneration;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& b) {
+    if (b.world != this) {
+        return;
+    }
+    auto index = static_cast<size_t>(b.worldIndex);
+    bodies[index] = bodies.back();
+    bodies[index]->worldIndex = b.worldIndex;
+    bodies.pop_back();
+    b.world = nullptr;
+    b.worldIndex = -1;
+    b.solverIndex = -1;
+    ++bodyGeneration;
+}
+
+void PhysicsWorld::OnPhysicsStep(Engine& e, float dt) {
+    (void)e;
+    Step(dt);
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0.f) {
+        return;
+    }
+    PrepareBodies(dt);
+    BuildProxies();
+    ComputeMassProperties();
+    ApplyForces(dt);
+    FindContacts();
+    if (!contacts.empty()) {
+        PrepareContacts(contacts, solverBodies, dt, settings.solver);
+        SolveContacts(contacts, solverBodies, settings.solver);
+    }
+    Integrate(dt);
+    FindTriggerEntries();
+    DispatchTriggerEntries();
+}
+
+// --- Bodies ----------------------------------------------------------------------------------
+
+void PhysicsWorld::PrepareBodies(float dt) {
+    // Parents first: a parent's move carries its children, so theirs must be read after it.
+    bodyOrder.resize(bodies.size());
+    solverBodies.clear();
+    bodyDepths.resize(bodies.size());
+    std::vector<int>& depths = bodyDepths;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        bodyOrder[i] = static_cast<int>(i);
+        depths[i] = HierarchyDepth(bodies[i]->GetTransform());
+    }
+    std::stable_sort(bodyOrder.begin(), bodyOrder.end(),
+                     [&](int a, int b) { return depths[static_cast<size_t>(a)] < depths[static_cast<size_t>(b)]; });
+
+    for (int index : bodyOrder) {
+        Rigidbody& rb = *bodies[static_cast<size_t>(index)];
+        Transform& t = rb.GetTransform();
+        SolverBody sb;
+        sb.body = &rb;
+        sb.depth = depths[static_cast<size_t>(index)];
+        sb.position = t.Position();
+        sb.rotation = t.Rotation();
+        if (rb.hasWrittenPose && Moved(sb.position, rb.writtenPosition, sb.rotation, rb.writtenRotation)) {
+            rb.WakeUp(); // something other than the physics moved it
+        }
+        if (rb.lastKinematic != rb.isKinematic || rb.lastUseGravity != rb.useGravity) {
+            rb.WakeUp();
+            rb.lastKinematic = rb.isKinematic;
+            rb.lastUseGravity = rb.useGravity;
+        }
+        sb.dynamic = !rb.isKinematic;
+        Vec3 moveVelocity{0.f};
+        Vec3 moveAngularVelocity{0.f};
+        bool moved = false;
+        if (rb.pendingPosition) {
+            moveVelocity = (*rb.pendingPosition - sb.position) / dt;
+            sb.position = *rb.pendingPosition;
+            rb.pendingPosition.reset();
+            moved = true;
+        }
+        if (rb.pendingRotation) {
+            moveAngularVelocity = AngularVelocityBetween(sb.rotation, *rb.pendingRotation, dt);
+            sb.rotation = *rb.pendingRotation;
+            rb.pendingRotation.reset();
+            moved = true;
+        }
+        if (moved) {
+            t.SetPositionAndRotation(sb.position, sb.rotation);
+        }
+        if (sb.dynamic) {
+            sb.awake = !rb.sleeping;
+            sb.inverseMass = sb.awake ? 1.f / std::max(rb.mass, 1e-6f) : 0.f;
+            sb.velocity = sb.awake ? rb.velocity : Vec3(0.f);
+            sb.angularVelocity = sb.awake ? rb.angularVelocity : Vec3(0.f);
+        } else {
+            // Kinematic: pushes with the speed of its move, and nothing pushes it.
+            sb.velocity = moveVelocity;
+            sb.angularVelocity = moveAngularVelocity;
+            sb.moving = moved && (glm::length(moveVelocity) > 0.f || glm::length(moveAngularVelocity) > 0.f);
+            rb.pendingAcceleration = rb.pendingVelocityChange = Vec3(0.f);
+            rb.pendingTorque = rb.pendingAngularImpulse = Vec3(0.f);
+            rb.pendingAngularAcceleration = rb.pendingAngularVelocityChange = Vec3(0.f);
+        }
+        rb.solverIndex = static_cast<int>(solverBodies.size());
+        solverBodies.push_back(sb);
+    }
+}
+
+void PhysicsWorld::BuildProxies() {
+    proxies.clear();
+    for (Collider* c : colliders) {
+        Rigidbody* rb = c->AttachedRigidbody();
+        if (rb && (!rb->detectCollisions || rb->world != this)) {
+            if (!rb->detectCollisions) {
+                continue;
+            }
+            rb = nullptr; // its body is not simulated here: treat the collider as static
+        }
+        Proxy p;
+        p.collider = c;
+        p.shape = c->ComputeWorldShape();
+        p.bounds = BoundsOf(p.shape);
+        p.body = rb ? rb->solverIndex : -1;
+        p.trigger = c->isTrigger;
+        if (p.body >= 0 && !p.trigger) {
+            SolverBody& sb = solverBodies[static_cast<size_t>(p.body)];
+            sb.centerSum += p.shape.center;
+            if (sb.solidShapes++ == 0) {
+                sb.inertiaShape = static_cast<int>(proxies.size());
+            }
+        }
+        proxies.push_back(p);
+    }
+}
+
+void PhysicsWorld::ComputeMassProperties() {
+    for (SolverBody& sb : solverBodies) {
+        sb.centerOfMass = sb.solidShapes > 0 ? sb.centerSum / static_cast<float>(sb.solidShapes) : sb.position;
+        sb.localCenterOfMass = glm::inverse(sb.rotation) * (sb.centerOfMass - sb.position);
+        if (!sb.dynamic || !sb.awake) {
+            continue;
+        }
+        float mass = std::max(sb.body->mass, 1e-6f);
+        if (sb.inertiaShape >= 0) {
+            sb.inverseInertia = InverseInertiaOf(proxies[static_cast<size_t>(sb.inertiaShape)].shape, mass);
+        } else {
+            WorldShape unit;
+            unit.radius = 0.5f;
+            sb.inverseInertia = InverseInertiaOf(unit, mass);
+        }
+    }
+}
+
+void PhysicsWorld::ApplyForces(float dt) {
+    for (SolverBody& sb : solverBodies) {
+        Rigidbody& rb = *sb.body;
+        if (sb.dynamic && sb.awake) {
+            Vec3 acceleration = rb.pendingAcceleration + (rb.useGravity ? settings.gravity : Vec3(0.f));
+            sb.velocity += acceleration * dt + rb.pendingVelocityChange;
+            sb.angularVelocity += sb.inverseInertia * (rb.pendingTorque * dt + rb.pendingAngularImpulse) +
+                                  rb.pendingAngularAcceleration * dt + rb.pendingAngularVelocityChange;
+            sb.velocity /= 1.f + std::max(rb.drag, 0.f) * dt;
+            sb.angularVelocity /= 1.f + std::max(rb.angularDrag, 0.f) * dt;
+        }
+        rb.pendingAcceleration = rb.pendingVelocityChange = Vec3(0.f);
+        rb.pendingTorque = rb.pendingAngularImpulse = Vec3(0.f);
+        rb.pendingAngularAcceleration = rb.pendingAngularVelocityChange = Vec3(0.f);
+
+        sb.margin = settings.contactMargin;
+        bool continuous = rb.collisionDetectionMode != CollisionDetectionMode::Discrete;
+        if ((sb.dynamic && sb.awake && continuous) || sb.moving) {
+            sb.margin += glm::length(sb.velocity) * dt;
+        }
+    }
+}
+
+// --- Contacts --------------------------------------------------------------------------------
+
+bool PhysicsWorld::ShouldCollide(int a, int b) {
+    if (a == b) {
+        return false; // two colliders of one body, or two static colliders
+    }
+    if (a >= 0 && b >= 0) {
+        const Transform& ta = solverBodies[static_cast<size_t>(a)].body->GetTransform();
+        const Transform& tb = solverBodies[static_cast<size_t>(b)].body->GetTransform();
+        // Stand-in for joints: a body and the bodies below it (bones of one figure) never collide.
+        if (ta.IsChildOf(tb) || tb.IsChildOf(ta)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PhysicsWorld::FindContacts() {
+    contacts.clear();
+    bool anyActive = false;
+    for (const SolverBody& sb : solverBodies) {
+        anyActive = anyActive || (sb.dynamic && sb.awake) || sb.moving;
+    }
+    if (!anyActive) {
+        return;
+    }
+    auto isAwake = [&](int i) { return i >= 0 && solverBodies[static_cast<size_t>(i)].dynamic &&
+                                       solverBodies[static_cast<size_t>(i)].awake; };
+    auto isAsleep = [&](int i) { return i >= 0 && solverBodies[static_cast<size_t>(i)].dynamic &&
+                                        !solverBodies[static_cast<size_t>(i)].awake; };
+    auto speedOf = [&](int i) {
+        if (i < 0) {
+            return 0.f;
+        }
+        // Speed before this step's gravity, which every resting body gains and loses again.
+        const SolverBody& sb = solverBodies[static_cast<size_t>(i)];
+        Vec3 v = sb.dynamic ? sb.body->Velocity() : sb.velocity;
+        Vec3 w = sb.dynamic ? sb.body->AngularVelocity() : sb.angularVelocity;
+        return glm::length(v) + glm::length(w) * 0.5f;
+    };
+    auto marginOf = [&](int i) { return i >= 0 ? solverBodies[static_cast<size_t>(i)].margin : 0.f; };
+
+    solidProxies.clear();
+    boxes.clear();
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        const Proxy& p = proxies[i];
+        if (!p.trigger) {
+            solidProxies.push_back(static_cast<int>(i));
+            boxes.push_back(p.bounds.Expanded(marginOf(p.body)));
+        }
+    }
+    broadPhase.FindPairs(boxes, pairs);
+
+    // A fast body wakes the sleeping bodies it reaches; a slow one leans on them as if they were static.
+    auto wake = [&](int i) {
+        SolverBody& sb = solverBodies[static_cast<size_t>(i)];
+        sb.awake = true;
+        sb.body->WakeUp();
+        sb.inverseMass = 1.f / std::max(sb.body->mass, 1e-6f);
+        if (sb.inertiaShape >= 0) {
+            sb.inverseInertia = InverseInertiaOf(proxies[static_cast<size_t>(sb.inertiaShape)].shape, sb.body->mass);
+        }
+    };
+    const float wakeSpeed = 2.f * settings.sleepLinearSpeed;
+    contactPairs.clear();
+    for (auto [i, j] : pairs) {
+        int pi = solidProxies[static_cast<size_t>(i)];
+        int pj = solidProxies[static_cast<size_t>(j)];
+        int a = proxies[static_cast<size_t>(pi)].body;
+        int b = proxies[static_cast<size_t>(pj)].body;
+        bool movingA = isAwake(a) || (a >= 0 && solverBodies[static_cast<size_t>(a)].moving);
+        bool movingB = isAwake(b) || (b >= 0 && solverBodies[static_cast<size_t>(b)].moving);
+        if (!(movingA || movingB) || !ShouldCollide(a, b)) {
+            continue;
+        }
+        if (isAsleep(a) && speedOf(b) > wakeSpeed) {
+            wake(a);
+        }
+        if (isAsleep(b) && speedOf(a) > wakeSpeed) {
+            wake(b);
+        }
+        if (!isAwake(a) && !isAwake(b)) {
+            continue; // a kinematic body against a static or sleeping one
+        }
+        contactPairs.emplace_back(pi, pj);
+    }
+
+    auto addContacts = [&](const ContactSet& set, int a, int b, float friction, float restitution) {
+        // A sleeping body a slow neighbour leans on stays put: the solver sees it as static.
+        if (isAsleep(a)) {
+            a = -1;
+        }
+        if (isAsleep(b)) {
+            b = -1;
+        }
+        for (int k = 0; k < set.count; ++k) {
+            SolverContact c;
+            c.a = a;
+            c.b = b;
+            c.ra = set.points[k].point; // turned into a lever arm by PrepareContacts
+            c.normal = set.points[k].normal;
+            c.separation = set.points[k].separation;
+            c.friction = friction;
+            c.restitution = restitution;
+            contacts.push_back(c);
+        }
+    };
+    for (auto [pi, pj] : contactPairs) {
+        const Proxy& p = proxies[static_cast<size_t>(pi)];
+        const Proxy& q = proxies[static_cast<size_t>(pj)];
+        ContactSet set;
+        if (Collide(p.shape, q.shape, marginOf(p.body) + marginOf(q.body), set)) {
+            addContacts(set, p.body, q.body, 0.5f * (p.collider->friction + q.collider->friction),
+                        0.5f * (p.collider->bounciness + q.collider->bounciness));
+        }
+    }
+    if (settings.groundEnabled) {
+        for (int pi : solidProxies) {
+            const Proxy& p = proxies[static_cast<size_t>(pi)];
+            if (!isAwake(p.body)) {
+                continue;
+            }
+            ContactSet set;
+            if (CollideGround(p.shape, settings.groundHeight, marginOf(p.body), set)) {
+                addContacts(set, -1, p.body, 0.5f * (p.collider->friction + settings.groundFriction),
+                            0.5f * (p.collider->bounciness + settings.groundBounciness));
+            }
+        }
+    }
+}
+
+// --- Moving ----------------------------------------------------------------------------------
+
+void PhysicsWorld::Integrate(float dt) {
+    for (SolverBody& sb : solverBodies) {
+        Rigidbody& rb = *sb.body;
+        Transform& t = rb.GetTransform();
+        if (sb.dynamic && rb.hasWrittenPose && sb.depth > 0) {
+            // A sleeping body keeps its world pose when a simulated parent moves: the physics owns it.
+            if (Moved(t.Position(), rb.writtenPosition, t.Rotation(), rb.writtenRotation)) {
+                t.SetPositionAndRotation(rb.writtenPosition, rb.writtenRotation);
+            }
+        }
+        if (!sb.dynamic || !sb.awake) {
+            rb.writtenPosition = t.Position();
+            rb.writtenRotation = t.Rotation();
+            rb.hasWrittenPose = true;
+            continue;
+        }
+        float spin = glm::length(sb.angularVelocity);
+        if (spin > rb.maxAngularVelocity && spin > 0.f) {
+            sb.angularVelocity *= rb.maxAngularVelocity / spin;
+        }
+        Vec3 w = sb.angularVelocity + sb.biasAngularVelocity;
+        sb.centerOfMass += (sb.velocity + sb.biasVelocity) * dt;
+        Quat spinQ(0.f, w.x, w.y, w.z);
+        sb.rotation = glm::normalize(sb.rotation + spinQ * sb.rotation * (0.5f * dt));
+        sb.position = sb.centerOfMass - sb.rotation * sb.localCenterOfMass;
+        t.SetPositionAndRotation(sb.position, sb.rotation);
+        rb.writtenPosition = t.Position();
+        rb.writtenRotation = t.Rotation();
+        rb.hasWrittenPose = true;
+        rb.velocity = sb.velocity;
+        rb.angularVelocity = sb.angularVelocity;
+
+        bool still = glm::length(sb.velocity) < settings.sleepLinearSpeed &&
+                     glm::length(sb.angularVelocity) < settings.sleepAngularSpeed;
+        rb.sleepTimer = still ? rb.sleepTimer + dt : 0.f;
+        if (rb.sleepTimer >= settings.timeToSleep) {
+            rb.Sleep();
+        }
+    }
+    // Shapes of the bodies that moved follow them before triggers are looked for.
+    for (Proxy& p : proxies) {
+        if (p.body >= 0 && solverBodies[static_cast<size_t>(p.body)].dynamic &&
+            solverBodies[static_cast<size_t>(p.body)].awake) {
+            p.shape = p.collider->ComputeWorldShape();
+            p.bounds = BoundsOf(p.shape);
+        }
+    }
+}
+
+// --- Triggers --------------------------------------------------------------------------------
+
+void PhysicsWorld::FindTriggerEntries() {
+    boxes.clear();
+    for (const Proxy& p : proxies) {
+        boxes.push_back(p.bounds);
+    }
+    broadPhase.FindPairs(boxes, pairs);
+    nowTouching.clear();
+    for (auto [i, j] : pairs) {
+        const Proxy& p = proxies[static_cast<size_t>(i)];
+        const Proxy& q = proxies[static_cast<size_t>(j)];
+        if (!(p.trigger || q.trigger) || (p.body < 0 && q.body < 0) || p.body == q.body) {
+            continue;
+        }
+        if (!Overlap(p.shape, q.shape)) {
+            continue;
+        }
+        uint64_t x = p.collider->InstanceId();
+        uint64_t y = q.collider->InstanceId();
+        if (x < y) {
+            nowTouching.push_back({{x, y}, p.collider, q.collider});
+        } else {
+            nowTouching.push_back({{y, x}, q.collider, p.collider});
+        }
+    }
+    std::sort(nowTouching.begin(), nowTouching.end());
+    nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end(),
+                                  [](const TouchingPair& a, const TouchingPair& b) { return a.key == b.key; }),
+                      nowTouching.end());
+
+    // Pairs touching now that were not touching after the last step are entries.
+    entries.clear();
+    auto before = touching.begin();
+    for (const TouchingPair& pair : nowTouching) {
+        while (before != touching.end() && *before < pair.key) {
+            ++before;
+        }
+        if (before == touching.end() || !(*before == pair.key)) {
+            entries.emplace_back(Ref<Collider>(pair.first), Ref<Collider>(pair.second));
+        }
+    }
+    touching.clear();
+    for (const TouchingPair& pair : nowTouching) {
+        touching.push_back(pair.key);
+    }
+}
+
+void PhysicsWorld::NotifyObject(SceneObject& object, const Ref<Collider>& other) {
+    Ref<SceneObject> target(object);
+    // Index loop with checks: a handler may add, disable or destroy components, or the objects.
+    for (int i = 0;; ++i) {
+        SceneObject* o = target.Get();
+        Collider* x = other.Get();
+        if (!o || !x || i >= o->ComponentCount()) {
+            return;
+        }
+        Component& c = o->GetComponentAt(i);
+        if (c.IsActiveAndEnabled()) {
+            Guard("OnTriggerEnter", [&] { c.OnTriggerEnter(*x); });
+        }
+    }
+}
+
+void PhysicsWorld::DispatchTriggerEntries() {
+    if (entries.empty()) {
+        return;
+    }
+    // Handlers may register and unregister colliders; the entries to report are fixed before they run.
+    auto pending = std::move(entries);
+    entries.clear();
+    for (auto& [refA, refB] : pending) {
+        Collider* a = refA.Get();
+        Collider* b = refB.Get();
+        if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) {
+            continue; // one side went away before its entry could be reported
+        }
+        Ref<SceneObject> bodyObjectA;
+        Ref<SceneObject> bodyObjectB;
+        if (Rigidbody* rb = a->AttachedRigidbody(); rb && &rb->GetSceneObject() != &a->GetSceneObject()) {
+            bodyObjectA = Ref<SceneObject>(rb->GetSceneObject());
+        }
+        if (Rigidbody* rb = b->AttachedRigidbody(); rb && &rb->GetSceneObject() != &b->GetSceneObject()) {
+            bodyObjectB = Ref<SceneObject>(rb->GetSceneObject());
+        }
+        Ref<SceneObject> objectA(a->GetSceneObject());
+        Ref<SceneObject> objectB(b->GetSceneObject());
+        if (objectA) {
+            NotifyObject(*objectA, refB);
+        }
+        if (bodyObjectA && refA) {
+            NotifyObject(*bodyObjectA, refB);
+        }
+        if (objectB && refA) {
+            NotifyObject(*objectB, refA);
+        }
+        if (bodyObjectB && refB) {
+            NotifyObject(*bodyObjectB, refA);
+        }
+    }
+    if (entries.empty()) {
+        entries.swap(pending); // keep the capacity
+        entries.clear();
+    }
+}
+
+// --- Queries ---------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                           bool includeTriggers) const {
+    bool found = false;
+    float best = maxDistance;
+    for (Collider* c : colliders) {
+        if (c->isTrigger && !includeTriggers) {
+            continue;
+        }
+        if (Rigidbody* rb = c->AttachedRigidbody(); rb && !rb->detectCollisions) {
+            continue;
+        }
+        float distance = 0.f;
+        Vec3 normal{0.f};
+        if (RaycastShape(c->ComputeWorldShape(), origin, direction, best, distance, normal) &&
+            (!found || distance < best)) {
+            found = true;
+            best = distance;
+            hit.collider = c;
+            hit.distance = distance;
+            hit.normal = normal;
+            hit.point = origin + glm::normalize(direction) * distance;
+        }
+    }
+    return found;
+}
+
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                 bool includeTriggers) const {
+    WorldShape probe;
+    probe.type = ShapeType::Sphere;
+    probe.center = center;
+    probe.radius = radius;
+    Aabb probeBounds = BoundsOf(probe);
+    for (Collider* c : colliders) {
+        if (c->isTrigger && !includeTriggers) {
+            continue;
+        }
+        WorldShape s = c->ComputeWorldShape();
+        if (BoundsOf(s).Overlaps(probeBounds) && Overlap(probe, s)) {
+            out.push_back(c);
+        }
+    }
+}
+
+} // namespace Engine

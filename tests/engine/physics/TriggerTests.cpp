@@ -1,0 +1,205 @@
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace PhysicsTests {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class TriggerTest : public PhysicsFixture {
+protected:
+    // A static trigger zone at the origin and a kinematic sphere waiting off to the side.
+    TriggerTest() : zone(Object("Zone", {0, 5, 0})), mover(Object("Mover", {10, 5, 0})) {
+        zoneCollider = &Box(zone, Vec3(2.f), true);
+        Probe(zone);
+        moverCollider = &Sphere(mover, 0.5f);
+        moverBody = &Body(mover, true);
+        Probe(mover);
+    }
+    void MoveTo(const Vec3& p) { mover.GetTransform().SetPosition(p); }
+
+    SceneObject& zone;
+    SceneObject& mover;
+    BoxCollider* zoneCollider = nullptr;
+    SphereCollider* moverCollider = nullptr;
+    Rigidbody* moverBody = nullptr;
+};
+
+TEST_F(TriggerTest, EntryIsReportedOnceToBothObjectsAndAgainAfterLeaving) {
+    Steps(2);
+    EXPECT_TRUE(journal.empty());
+
+    MoveTo({0.5f, 5, 0}); // a plain transform change, no rigid-body move
+    Steps(1);
+    EXPECT_EQ(journal, (Journal{"Zone <- Mover", "Mover <- Zone"}));
+
+    MoveTo({-0.5f, 5, 0}); // still inside
+    Steps(5);
+    EXPECT_EQ(journal.size(), 2u);
+
+    MoveTo({10, 5, 0});
+    Steps(1);
+    MoveTo({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(journal.size(), 4u);
+    EXPECT_EQ(world.TriggerPairCount(), 1);
+}
+
+TEST_F(TriggerTest, RigidBodyMoveEntersAtTheStepThatAppliesIt) {
+    moverBody->MovePosition({0, 5, 0});
+    EXPECT_EQ(mover.GetTransform().Position(), Vec3(10, 5, 0));
+    Steps(1);
+    EXPECT_EQ(journal, (Journal{"Zone <- Mover", "Mover <- Zone"}));
+}
+
+TEST_F(TriggerTest, DisabledColliderOrInactiveObjectIsNotReported) {
+    moverCollider->SetEnabled(false);
+    MoveTo({0, 5, 0});
+    Steps(2);
+    EXPECT_TRUE(journal.empty());
+
+    // Switched on while inside: that is an entry.
+    moverCollider->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(journal.size(), 2u);
+
+    journal.clear();
+    zone.SetActive(false);
+    Steps(1);
+    zone.SetActive(true);
+    Steps(1);
+    EXPECT_EQ(journal.size(), 2u) << "reactivation while overlapping is a new entry";
+
+    journal.clear();
+    zone.SetActive(false);
+    MoveTo({10, 5, 0});
+    Steps(1);
+    MoveTo({0, 5, 0});
+    Steps(2);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(TriggerTest, DisabledComponentsAreSkippedAndTheBodyObjectHearsToo) {
+    // A second probe that is switched off, and the sphere moved onto a child of the body.
+    auto& quiet = mover.AddComponent<TriggerProbe>(journal);
+    quiet.SetEnabled(false);
+    moverCollider->SetEnabled(false);
+    SceneObject& hand = Object("Hand", {10, 5, 0}, &mover.GetTransform());
+    Sphere(hand, 0.5f);
+    Probe(hand);
+
+    MoveTo({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(journal, (Journal{"Zone <- Hand", "Hand <- Zone", "Mover <- Zone"}));
+}
+
+TEST_F(TriggerTest, DestroyedOrDisabledPartnerIsDroppedCleanly) {
+    // The zone's handler destroys the mover at once: the mover must not hear of an entry.
+    struct Destroyer : Component {
+        void OnTriggerEnter(Collider& other) override { GetEngine().DestroyImmediate(other.GetSceneObject()); }
+    };
+    zone.AddComponent<Destroyer>();
+    MoveTo({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(journal, (Journal{"Zone <- Mover"}));
+    Steps(2);
+    EXPECT_EQ(world.TriggerPairCount(), 0);
+    EXPECT_EQ(world.ColliderCount(), 1);
+}
+
+TEST_F(TriggerTest, HandlerThatDisablesItsOwnColliderReactsOncePerPlacement) {
+    struct OneShot : Component {
+        int* count;
+        explicit OneShot(int* c) : count(c) {}
+        void OnTriggerEnter(Collider&) override {
+            ++*count;
+            GetComponent<Collider>()->SetEnabled(false);
+        }
+    };
+    int count = 0;
+    zone.AddComponent<OneShot>(&count);
+    for (int pass = 0; pass < 3; ++pass) {
+        MoveTo({0, 5, 0});
+        Steps(1);
+        MoveTo({10, 5, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(count, 1);
+}
+
+struct PairCase {
+    const char* name;
+    bool firstTrigger;
+    bool firstBody;
+    bool secondTrigger;
+    bool secondBody;
+    bool bodyOnParent; // the second object's body sits on a parent instead
+    bool reported;
+};
+
+class TriggerPairRules : public PhysicsFixture, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(TriggerPairRules, NeedsATriggerAndARigidBody) {
+    const PairCase& c = GetParam();
+    SceneObject& a = Object("A", {0, 3, 0});
+    Box(a, Vec3(1.f), c.firstTrigger);
+    if (c.firstBody) {
+        Body(a, true);
+    }
+    SceneObject& root = Object("Root", {0, 3, 0});
+    SceneObject& b = Object("B", {0.3f, 3, 0}, &root.GetTransform());
+    Sphere(b, 0.5f, c.secondTrigger);
+    if (c.secondBody) {
+        Body(c.bodyOnParent ? root : b, true);
+    }
+    Probe(a);
+    Steps(1);
+    EXPECT_EQ(!journal.empty(), c.reported) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerPairRules,
+    ::testing::Values(PairCase{"static trigger, static solid", true, false, false, false, false, false},
+                      PairCase{"static trigger, kinematic solid", true, false, false, true, false, true},
+                      PairCase{"static trigger, body on the parent", true, false, false, true, true, true},
+                      PairCase{"trigger with body, static solid", true, true, false, false, false, true},
+                      PairCase{"two triggers, one body", true, false, true, true, false, true},
+                      PairCase{"two solids with bodies", false, true, false, true, false, false}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(PhysicsFixture, CollidersOfOneBodyNeverPairAndNoDetectionMeansNoTriggers) {
+    SceneObject& a = Object("A", {0, 3, 0});
+    Rigidbody& body = Body(a, true);
+    Box(a, Vec3(1.f), true);
+    SceneObject& child = Object("Child", {0, 3, 0}, &a.GetTransform());
+    Sphere(child, 0.5f);
+    Probe(a);
+    Steps(2);
+    EXPECT_TRUE(journal.empty());
+
+    SceneObject& zone = Object("Zone", {5, 3, 0});
+    Box(zone, Vec3(1.f), true);
+    body.detectCollisions = false;
+    a.GetTransform().SetPosition({5, 3, 0});
+    Steps(2);
+    EXPECT_TRUE(journal.empty());
+    body.detectCollisions = true;
+    Steps(1);
+    EXPECT_FALSE(journal.empty());
+}
+
+TEST(PhysicsWorldLifetime, CollidersLetGoOfAWorldThatGoesFirst) {
+    ::Engine::Engine engine;
+    SceneObject& o = engine.CreateObject("O");
+    SphereCollider& collider = o.AddComponent<SphereCollider>();
+    {
+        PhysicsWorld world;
+        world.Install(engine);
+        EXPECT_EQ(world.ColliderCount(), 1);
+        engine.RemoveModule(world);
+    }
+    EXPECT_EQ(collider.World(), nullptr);
+    collider.SetEnabled(false); // must not touch the dead world
+}
+
+} // namespace
+} // namespace PhysicsTests
