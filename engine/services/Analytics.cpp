@@ -1,0 +1,93 @@
+#include "engine/services/Analytics.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace Engine {
+
+std::string ToJsonLine(const AnalyticsReport& report) {
+    nlohmann::ordered_json line;
+    line["event"] = report.event;
+    line["level"] = report.level;
+    if (report.score) {
+        line["score"] = *report.score;
+    }
+    // Milliseconds are plenty and keep the lines short and stable.
+    line["time"] = std::round(report.time * 1000.0) / 1000.0;
+    return line.dump();
+}
+
+Analytics::Analytics(std::filesystem::path folder, std::string fileName)
+    : filePath(std::move(folder) / std::move(fileName)) {}
+
+void Analytics::LevelStarted(int levelNumber) {
+    Report("level_started", levelNumber, std::nullopt);
+}
+
+void Analytics::LevelCompleted(int levelNumber, std::optional<int> score) {
+    Report("level_completed", levelNumber, score);
+}
+
+void Analytics::LevelFailed(int levelNumber) {
+    Report("level_failed", levelNumber, std::nullopt);
+}
+
+int Analytics::AddObserver(Observer observer) {
+    const int id = nextObserverId++;
+    observers.push_back({id, std::move(observer)});
+    return id;
+}
+
+void Analytics::RemoveObserver(int id) {
+    std::erase_if(observers, [id](const Entry& e) { return e.id == id; });
+}
+
+void Analytics::Report(const char* event, int levelNumber, std::optional<int> score) {
+    AnalyticsReport report;
+    report.event = event;
+    report.level = levelNumber;
+    report.score = score;
+    if (clock) {
+        Guard("analytics clock", [&] { report.time = clock(); });
+    } else if (Engine* engine = Engine::CurrentOrNull()) {
+        report.time = engine->GetTime().unscaledTime;
+    }
+    ++reportCount;
+    Append(ToJsonLine(report));
+    // A copy, so that an observer may add or remove observers.
+    std::vector<Entry> current = observers;
+    for (const Entry& e : current) {
+        Guard("analytics observer", [&] { e.observer(report); });
+    }
+}
+
+bool Analytics::Append(const std::string& line) {
+    std::error_code ec;
+    std::filesystem::create_directories(filePath.parent_path(), ec);
+    std::ofstream out(filePath, std::ios::app | std::ios::binary);
+    if (out) {
+        out << line << '\n';
+        out.flush();
+    }
+    if (!out) {
+        if (!writeFailed) {
+            writeFailed = true;
+            Debug::LogWarning("Analytics: cannot write to " + filePath.string() +
+                              "; level reports are not kept on disk");
+        }
+        return false;
+    }
+    out.close();
+    if (afterWrite) {
+        Guard("analytics after-write hook", [&] { afterWrite(filePath); });
+    }
+    return true;
+}
+
+} // namespace Engine
