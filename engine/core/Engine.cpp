@@ -409,9 +409,10 @@ void Engine::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void Engine::Destroy(SceneObject& object) {
-    if (object.destroyQueued) {
+    if (object.destroyQueued || object.destroyPending) {
         return;
     }
+    object.destroyPending = true;
     destroyObjects.emplace_back(&object);
 }
 

@@ -22,9 +22,8 @@ void SceneObject::SetActive(bool value) {
     if (building) {
         return;
     }
-    bool parentActive = transform.parent ? transform.parent->owner.activeInHierarchy : scene != nullptr;
-    if (!parentActive) {
-        return;
+    if (!engine.ParentActive(*this)) {
+        return; // under an inactive parent, or in a scene that is still being built
     }
     if (value) {
         engine.Activate(*this);

@@ -39,7 +39,7 @@ public:
     Scene* GetScene() const { return scene; }
     Engine& GetEngine() const { return engine; }
     // True from the moment it is queued for destruction.
-    bool IsDestroying() const { return destroyQueued; }
+    bool IsDestroying() const { return destroyQueued || destroyPending; }
 
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -76,7 +76,8 @@ private:
     std::string tag = "Untagged";
     bool activeSelf = true;
     bool activeInHierarchy = false;
-    bool destroyQueued = false;
+    bool destroyQueued = false;  // being destroyed now
+    bool destroyPending = false; // queued for the end of the frame
     bool building = false; // being built from a template; hooks wait until it is placed
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;
