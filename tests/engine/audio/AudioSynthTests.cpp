@@ -1,0 +1,138 @@
+#include "engine/audio/AudioSynth.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Engine::SynthDescription;
+using Engine::SynthWaveform;
+
+float Peak(const Engine::AudioClip& clip) {
+    float peak = 0.f;
+    for (float s : clip.samples) {
+        peak = std::max(peak, std::fabs(s));
+    }
+    return peak;
+}
+
+struct SynthCase {
+    SynthWaveform waveform;
+    float frequency;
+    float endFrequency;
+    float duration;
+    float volume;
+};
+
+class Synthesis : public ::testing::TestWithParam<SynthCase> {};
+
+TEST_P(Synthesis, RequestedDurationWithinTheVolumeAndQuietAtTheEnds) {
+    const SynthCase c = GetParam();
+    SynthDescription d;
+    d.name = "Tone";
+    d.waveform = c.waveform;
+    d.frequency = c.frequency;
+    d.endFrequency = c.endFrequency;
+    d.duration = c.duration;
+    d.volume = c.volume;
+    d.sampleRate = 22050;
+    const Engine::AudioClip clip = Engine::SynthesizeClip(d);
+    EXPECT_EQ(clip.name, "Tone");
+    EXPECT_EQ(clip.channels, 1);
+    EXPECT_EQ(clip.FrameCount(), static_cast<int>(std::lround(c.duration * 22050.f)));
+    EXPECT_NEAR(clip.Length(), c.duration, 1.f / 22050.f);
+    const float peak = Peak(clip);
+    EXPECT_LE(peak, c.volume + 1e-6f) << "no sample beyond the requested volume, so never past [-1, 1]";
+    EXPECT_GT(peak, c.volume * 0.3f) << "and it is audible";
+    EXPECT_LT(std::fabs(clip.samples.front()), 0.05f) << "the attack starts from silence";
+    EXPECT_LT(std::fabs(clip.samples.back()), 0.05f) << "the release ends in silence";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Synthesis,
+                         ::testing::Values(SynthCase{SynthWaveform::Sine, 660.f, 660.f, 0.12f, 0.6f},
+                                           SynthCase{SynthWaveform::Triangle, 440.f, 880.f, 0.3f, 1.f},
+                                           SynthCase{SynthWaveform::Square, 220.f, 110.f, 0.2f, 1.f},
+                                           SynthCase{SynthWaveform::Square, 9000.f, 9000.f, 0.05f, 1.f},
+                                           SynthCase{SynthWaveform::Noise, 3000.f, 3000.f, 0.25f, 0.8f},
+                                           // an envelope longer than the sound is shortened to fit
+                                           SynthCase{SynthWaveform::Sine, 500.f, 500.f, 0.02f, 0.9f}));
+
+TEST(Synthesis, NoiseIsRepeatableForASeed) {
+    SynthDescription d;
+    d.waveform = SynthWaveform::Noise;
+    d.seed = 7;
+    EXPECT_EQ(Engine::SynthesizeClip(d).samples, Engine::SynthesizeClip(d).samples);
+    SynthDescription other = d;
+    other.seed = 8;
+    EXPECT_NE(Engine::SynthesizeClip(d).samples, Engine::SynthesizeClip(other).samples);
+}
+
+TEST(ParseSynthDescription, ReadsEveryKeyAndDefaultsTheSweepToNone) {
+    SynthDescription d;
+    std::string error;
+    ASSERT_TRUE(Engine::ParseSynthDescription(nlohmann::json::parse(R"({
+        "name": "Coin", "waveform": "triangle", "frequency": 880, "duration": 0.15, "volume": 0.4,
+        "envelope": { "attack": 0.01, "decay": 0.02, "sustain": 0.3, "release": 0.05 },
+        "sampleRate": 22050, "seed": 9 })"),
+                                              d, error))
+        << error;
+    EXPECT_EQ(d.name, "Coin");
+    EXPECT_EQ(d.waveform, SynthWaveform::Triangle);
+    EXPECT_FLOAT_EQ(d.frequency, 880.f);
+    EXPECT_FLOAT_EQ(d.endFrequency, 880.f);
+    EXPECT_FLOAT_EQ(d.duration, 0.15f);
+    EXPECT_FLOAT_EQ(d.envelope.sustain, 0.3f);
+    EXPECT_EQ(d.sampleRate, 22050);
+    EXPECT_EQ(d.seed, 9u);
+}
+
+struct BadSynth {
+    const char* json;
+    const char* fragment;
+};
+
+class ParseSynthErrors : public ::testing::TestWithParam<BadSynth> {};
+
+TEST_P(ParseSynthErrors, NameTheKeyAndLeaveTheOutputAlone) {
+    SynthDescription d;
+    d.name = "untouched";
+    std::string error;
+    EXPECT_FALSE(Engine::ParseSynthDescription(nlohmann::json::parse(GetParam().json), d, error));
+    EXPECT_NE(error.find(GetParam().fragment), std::string::npos) << error;
+    EXPECT_EQ(d.name, "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseSynthErrors,
+    ::testing::Values(BadSynth{R"(42)", "expected an object"},
+                      BadSynth{R"({})", "synth waveform: expected one of"},
+                      BadSynth{R"({"waveform":"saw"})", "got \"saw\""},
+                      BadSynth{R"({"waveform":"sine","frequency":0})", "synth frequency: expected a number in (0, 20000]"},
+                      BadSynth{R"({"waveform":"sine","frequency":"high"})", "synth frequency"},
+                      BadSynth{R"({"waveform":"sine","duration":-1})", "synth duration"},
+                      BadSynth{R"({"waveform":"sine","duration":60})", "synth duration"},
+                      BadSynth{R"({"waveform":"sine","volume":1.5})", "synth volume: expected a number in [0, 1], got 1.5"},
+                      BadSynth{R"({"waveform":"sine","envelope":[1,2]})", "synth envelope: expected an object"},
+                      BadSynth{R"({"waveform":"sine","envelope":{"sustain":2}})", "synth envelope.sustain"},
+                      BadSynth{R"({"waveform":"sine","envelope":{"hold":0.1}})", "synth envelope.hold: unknown key"},
+                      BadSynth{R"({"waveform":"sine","sampleRate":44100.5})", "synth sampleRate"},
+                      BadSynth{R"({"waveform":"sine","seed":-3})", "synth seed"},
+                      BadSynth{R"({"waveform":"sine","pitch":2})", "synth pitch: unknown key"}));
+
+TEST(AudioClip, SixteenBitRoundTripAndSaturation) {
+    const int16_t pcm[] = {0, 16384, -32768, 32767};
+    auto clip = Engine::AudioClip::FromInt16("Pcm", 2, 8000, pcm);
+    EXPECT_EQ(clip.FrameCount(), 2);
+    EXPECT_FLOAT_EQ(clip.Length(), 2.f / 8000.f);
+    EXPECT_FLOAT_EQ(clip.samples[1], 0.5f);
+    clip.samples[0] = 3.f;
+    const auto back = clip.ToInt16();
+    EXPECT_EQ(back[0], 32767);
+    EXPECT_EQ(back[2], -32767);
+    EXPECT_EQ(back[3], 32766);
+}
+
+} // namespace
