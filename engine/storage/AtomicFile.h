@@ -1,0 +1,41 @@
+// Whole-file reads and crash-safe whole-file writes: a reader sees either the old file or the new
+// one, never a half-written mix, even if the game dies or the disk fills up in the middle.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// Failures a test can ask WriteFileAtomic to suffer, to prove what survives them. Empty by default.
+struct WriteFaults {
+    // The write of the temporary file fails once this many bytes of it have reached the disk.
+    std::optional<std::size_t> failAfterBytes;
+    // Flushing the temporary file to the disk fails.
+    bool failSync = false;
+};
+
+// Writes bytes to a temporary file next to path, flushes it to the disk and renames it over path.
+// On failure the previous file at path is untouched, the temporary file is removed and error names
+// the file and the problem. The folder must exist already. The new file is readable by its owner only.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                     const WriteFaults& faults = {});
+
+enum class ReadResult { Ok, NotFound, Failed };
+
+// Reads a whole regular file. NotFound leaves error empty, since a missing file is usually just
+// a first run; Failed sets error to the file and the problem. bytes changes only on Ok.
+ReadResult TryReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
+
+// TryReadFile for callers to whom a missing file is as much an error as any other.
+bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
+
+// How the stores write their files; WriteFileAtomic unless a platform or a test supplies another.
+using FileWriter =
+    std::function<bool(const std::filesystem::path& path, std::string_view bytes, std::string& error)>;
+
+} // namespace Engine

@@ -1,0 +1,173 @@
+#include "engine/storage/DataFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+// One plain folder name, so that a product can never point outside the folder it is put in.
+bool CheckProductName(std::string_view product, std::string& error) {
+    if (product.empty()) {
+        error = "the product name is empty";
+        return false;
+    }
+    if (product == "." || product == ".." ||
+        product.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+        error = "the product name '" + std::string(product) + "' is not a plain folder name";
+        return false;
+    }
+    return true;
+}
+
+std::string ProcessEnvironment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? std::string(value) : std::string();
+}
+
+} // namespace
+
+bool DataFolder::DesktopPath(std::string_view product, const EnvironmentLookup& environment,
+                             std::filesystem::path& out, std::string& problem) {
+    if (!CheckProductName(product, problem)) {
+        return false;
+    }
+    const EnvironmentLookup& lookup = environment ? environment : EnvironmentLookup(ProcessEnvironment);
+    const std::filesystem::path dataHome(lookup("XDG_DATA_HOME"));
+    if (dataHome.is_absolute()) {
+        out = dataHome / product;
+        return true;
+    }
+    const std::filesystem::path home(lookup("HOME"));
+    if (home.is_absolute()) {
+        out = home / ".local" / "share" / product;
+        return true;
+    }
+    problem = "cannot find the data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    return false;
+}
+
+bool DataFolder::WebPath(std::string_view product, std::filesystem::path& out, std::string& problem) {
+    if (!CheckProductName(product, problem)) {
+        return false;
+    }
+    out = std::filesystem::path("/persistent") / product;
+    return true;
+}
+
+DataFolder DataFolder::ForProduct(std::string_view product, const EnvironmentLookup& environment) {
+    std::filesystem::path folder;
+    std::string problem;
+#ifdef __EMSCRIPTEN__
+    (void)environment;
+    const bool found = WebPath(product, folder, problem);
+#else
+    const bool found = DesktopPath(product, environment, folder, problem);
+#endif
+    if (!found) {
+        return Failed(problem);
+    }
+    return Created(folder);
+}
+
+DataFolder DataFolder::AtPath(const std::filesystem::path& folderPath) {
+    if (folderPath.empty()) {
+        return Failed("the data folder path is empty");
+    }
+    return Created(folderPath);
+}
+
+DataFolder DataFolder::CreateTemporary(std::string_view prefix) {
+    std::string problem;
+    if (!CheckProductName(prefix, problem)) {
+        return Failed("cannot create a temporary data folder: " + problem);
+    }
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+        return Failed("cannot create a temporary data folder: no temporary folder: " + ec.message());
+    }
+    const std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) {
+        return Failed("cannot create a temporary data folder in '" + base.string() +
+                      "': " + std::generic_category().message(errno));
+    }
+    DataFolder folder;
+    folder.path = buffer.data();
+    folder.ready = true;
+    folder.temporary = true;
+    return folder;
+}
+
+DataFolder DataFolder::Failed(std::string message) {
+    DataFolder folder;
+    folder.error = std::move(message);
+    return folder;
+}
+
+DataFolder DataFolder::Created(const std::filesystem::path& folderPath) {
+    std::error_code ec;
+    std::filesystem::create_directories(folderPath, ec);
+    if (ec) {
+        return Failed("cannot create the data folder '" + folderPath.string() + "': " + ec.message());
+    }
+    if (!std::filesystem::is_directory(folderPath, ec)) {
+        return Failed("cannot use the data folder '" + folderPath.string() + "': it is not a folder");
+    }
+    DataFolder folder;
+    folder.path = folderPath;
+    folder.ready = true;
+    return folder;
+}
+
+DataFolder::DataFolder(DataFolder&& other) noexcept
+    : path(std::move(other.path)), error(std::move(other.error)), ready(std::exchange(other.ready, false)),
+      temporary(std::exchange(other.temporary, false)), afterWrite(std::move(other.afterWrite)) {
+    other.path.clear();
+}
+
+DataFolder& DataFolder::operator=(DataFolder&& other) noexcept {
+    if (this != &other) {
+        RemoveIfTemporary();
+        path = std::move(other.path);
+        error = std::move(other.error);
+        ready = std::exchange(other.ready, false);
+        temporary = std::exchange(other.temporary, false);
+        afterWrite = std::move(other.afterWrite);
+        other.path.clear();
+    }
+    return *this;
+}
+
+DataFolder::~DataFolder() {
+    RemoveIfTemporary();
+}
+
+void DataFolder::RemoveIfTemporary() {
+    if (temporary && !path.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    temporary = false;
+}
+
+FileWriter DataFolder::Writer() const {
+    return
+        [hook = afterWrite](const std::filesystem::path& file, std::string_view bytes, std::string& problem) {
+            if (!WriteFileAtomic(file, bytes, problem)) {
+                return false;
+            }
+            if (hook) {
+                hook(file);
+            }
+            return true;
+        };
+}
+
+} // namespace Engine

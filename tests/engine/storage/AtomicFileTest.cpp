@@ -1,0 +1,122 @@
+#include "engine/storage/AtomicFile.h"
+
+#include "engine/storage/DataFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.IsReady()) << folder.Error(); }
+
+    std::vector<std::string> FolderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string Contents(const std::filesystem::path& path) const {
+        std::string bytes;
+        std::string error;
+        EXPECT_TRUE(ReadFile(path, bytes, error)) << error;
+        return bytes;
+    }
+
+    DataFolder folder = DataFolder::CreateTemporary("atomic-file-test");
+    std::filesystem::path target = folder.FilePath("save.bin");
+};
+
+TEST_F(AtomicFileTest, WritesAndReadsBackAnyBytes) {
+    const std::string inputs[] = {"", "hello", std::string("\0\xff\n\r\0", 5), std::string(100000, 'x')};
+    for (const std::string& bytes : inputs) {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(target, bytes, error)) << error;
+        EXPECT_EQ(Contents(target), bytes);
+    }
+    EXPECT_THAT(FolderContents(), ElementsAre("save.bin"));
+}
+
+TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(target, "the old save", error)) << error;
+    const std::string replacement = "a much longer new save that never lands";
+
+    const struct {
+        const char* label;
+        WriteFaults faults;
+        std::string expectedError;
+    } cases[] = {
+        {"nothing written", {0, false}, "simulated write failure after 0 bytes"},
+        {"half written", {replacement.size() / 2, false}, "simulated write failure after 19 bytes"},
+        {"all but one byte", {replacement.size() - 1, false}, "simulated write failure"},
+        {"flush fails", {std::nullopt, true}, "simulated failure to flush"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        error.clear();
+        EXPECT_FALSE(WriteFileAtomic(target, replacement, error, c.faults));
+        EXPECT_THAT(error, HasSubstr("cannot write '" + target.string() + "'"));
+        EXPECT_THAT(error, HasSubstr(c.expectedError));
+        EXPECT_EQ(Contents(target), "the old save");
+        EXPECT_THAT(FolderContents(), ElementsAre("save.bin"));
+    }
+}
+
+TEST_F(AtomicFileTest, AFailedFirstWriteLeavesNothingBehind) {
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(target, "new", error, {1, false}));
+    EXPECT_THAT(FolderContents(), IsEmpty());
+}
+
+TEST_F(AtomicFileTest, AFaultPastTheEndIsNeverReached) {
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomic(target, "four", error, {4, false})) << error;
+    EXPECT_EQ(Contents(target), "four");
+}
+
+TEST_F(AtomicFileTest, ReportsWhenTheTargetCannotBeReplaced) {
+    std::filesystem::create_directories(target / "inside");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(target, "bytes", error));
+    EXPECT_THAT(error, HasSubstr("cannot replace '" + target.string() + "'"));
+    EXPECT_TRUE(std::filesystem::is_directory(target / "inside"));
+    EXPECT_THAT(FolderContents(), ElementsAre("save.bin"));
+}
+
+TEST_F(AtomicFileTest, ReportsAMissingFolder) {
+    const auto path = folder.FilePath("no-such-folder") / "save.bin";
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(path, "bytes", error));
+    EXPECT_THAT(error, HasSubstr(path.string()));
+    EXPECT_THAT(error, HasSubstr("No such file or directory"));
+}
+
+TEST_F(AtomicFileTest, ReadsTellAMissingFileFromAFailure) {
+    std::string bytes = "untouched";
+    std::string error;
+    EXPECT_EQ(TryReadFile(target, bytes, error), ReadResult::NotFound);
+    EXPECT_THAT(error, IsEmpty());
+    EXPECT_FALSE(ReadFile(target, bytes, error));
+    EXPECT_THAT(error, HasSubstr("cannot read '" + target.string() + "': no such file"));
+
+    error.clear();
+    EXPECT_EQ(TryReadFile(folder.Path(), bytes, error), ReadResult::Failed);
+    EXPECT_THAT(error, HasSubstr("not a regular file"));
+    EXPECT_EQ(bytes, "untouched");
+}
+
+} // namespace
+} // namespace Engine

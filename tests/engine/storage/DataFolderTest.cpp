@@ -1,0 +1,164 @@
+#include "engine/storage/DataFolder.h"
+
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+using ::testing::HasSubstr;
+
+DataFolder::EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
+    return [variables](std::string_view name) {
+        auto found = variables.find(std::string(name));
+        return found == variables.end() ? std::string() : found->second;
+    };
+}
+
+TEST(DataFolderPath, DesktopFollowsTheXdgRules) {
+    const struct {
+        const char* label;
+        std::map<std::string, std::string> environment;
+        std::string expected;
+    } cases[] = {
+        {"XDG_DATA_HOME wins", {{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/p"}}, "/data/BagDash"},
+        {"empty XDG_DATA_HOME", {{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}}, "/home/p/.local/share/BagDash"},
+        {"relative XDG_DATA_HOME",
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/p"}},
+         "/home/p/.local/share/BagDash"},
+        {"only HOME", {{"HOME", "/home/p"}}, "/home/p/.local/share/BagDash"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::path path;
+        std::string error;
+        ASSERT_TRUE(DataFolder::DesktopPath("BagDash", FakeEnvironment(c.environment), path, error))
+            << c.label;
+        EXPECT_EQ(path, c.expected) << c.label;
+    }
+}
+
+TEST(DataFolderPath, DesktopNeedsAnAbsoluteHome) {
+    for (const auto& environment :
+         {std::map<std::string, std::string>{}, std::map<std::string, std::string>{{"HOME", "relative"}}}) {
+        std::filesystem::path path;
+        std::string error;
+        EXPECT_FALSE(DataFolder::DesktopPath("BagDash", FakeEnvironment(environment), path, error));
+        EXPECT_THAT(error, HasSubstr("neither XDG_DATA_HOME nor HOME"));
+    }
+}
+
+TEST(DataFolderPath, ProductMustBeOnePlainFolderName) {
+    const auto environment = FakeEnvironment({{"HOME", "/home/p"}});
+    const std::string badNames[] = {"", ".", "..", "a/b", "a\\b", std::string("a\0b", 3)};
+    for (const std::string& product : badNames) {
+        std::filesystem::path path;
+        std::string error;
+        EXPECT_FALSE(DataFolder::DesktopPath(product, environment, path, error)) << product;
+        EXPECT_FALSE(DataFolder::WebPath(product, path, error)) << product;
+        EXPECT_THAT(error, HasSubstr("product name"));
+    }
+    std::filesystem::path path;
+    std::string error;
+    EXPECT_TRUE(DataFolder::DesktopPath("Bag Dash 2", environment, path, error)) << error;
+    EXPECT_TRUE(DataFolder::DesktopPath("bag.dash", environment, path, error)) << error;
+}
+
+TEST(DataFolderPath, WebLivesUnderPersistent) {
+    std::filesystem::path path;
+    std::string error;
+    ASSERT_TRUE(DataFolder::WebPath("BagDash", path, error)) << error;
+    EXPECT_EQ(path, "/persistent/BagDash");
+}
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(scratch.IsReady()) << scratch.Error(); }
+    DataFolder scratch = DataFolder::CreateTemporary("data-folder-test");
+};
+
+TEST_F(DataFolderTest, ForProductCreatesTheMissingFolders) {
+    const auto dataHome = scratch.Path() / "not" / "there" / "yet";
+    const DataFolder folder =
+        DataFolder::ForProduct("BagDash", FakeEnvironment({{"XDG_DATA_HOME", dataHome.string()}}));
+    ASSERT_TRUE(folder.IsReady()) << folder.Error();
+    EXPECT_EQ(folder.Path(), dataHome / "BagDash");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));
+    EXPECT_FALSE(folder.IsTemporary());
+    EXPECT_EQ(folder.FilePath("preferences.json"), dataHome / "BagDash" / "preferences.json");
+}
+
+TEST_F(DataFolderTest, ReportsAFileStandingWhereTheFolderGoes) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(scratch.FilePath("BagDash"), "not a folder", error)) << error;
+    const DataFolder folder =
+        DataFolder::ForProduct("BagDash", FakeEnvironment({{"XDG_DATA_HOME", scratch.Path().string()}}));
+    EXPECT_FALSE(folder.IsReady());
+    EXPECT_THAT(folder.Error(), HasSubstr((scratch.Path() / "BagDash").string()));
+
+    const DataFolder refused =
+        DataFolder::ForProduct("..", FakeEnvironment({{"XDG_DATA_HOME", scratch.Path().string()}}));
+    EXPECT_FALSE(refused.IsReady());
+    EXPECT_THAT(refused.Error(), HasSubstr("product name"));
+}
+
+TEST_F(DataFolderTest, AtPathUsesTheGivenFolder) {
+    const DataFolder folder = DataFolder::AtPath(scratch.Path() / "tool" / "data");
+    ASSERT_TRUE(folder.IsReady()) << folder.Error();
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Path() / "tool" / "data"));
+    EXPECT_FALSE(DataFolder::AtPath({}).IsReady());
+}
+
+TEST(TemporaryDataFolder, IsFreshAndGoesAwayWithEverythingInIt) {
+    std::filesystem::path path;
+    {
+        const DataFolder first = DataFolder::CreateTemporary();
+        const DataFolder second = DataFolder::CreateTemporary();
+        ASSERT_TRUE(first.IsReady()) << first.Error();
+        EXPECT_TRUE(first.IsTemporary());
+        EXPECT_NE(first.Path(), second.Path());
+        EXPECT_TRUE(std::filesystem::is_empty(first.Path()));
+        path = first.Path();
+        std::filesystem::create_directories(path / "sub");
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(path / "sub" / "file", "x", error)) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(TemporaryDataFolder, MovingHandsOverTheRemoval) {
+    DataFolder moved = DataFolder::CreateTemporary();
+    const std::filesystem::path path = moved.Path();
+    {
+        DataFolder owner = std::move(moved);
+        EXPECT_TRUE(owner.IsReady());
+        {
+            const DataFolder emptied = std::move(moved);
+            EXPECT_FALSE(emptied.IsReady());
+        }
+        EXPECT_TRUE(std::filesystem::exists(path));
+
+        DataFolder replaced = DataFolder::CreateTemporary();
+        const std::filesystem::path replacedPath = replaced.Path();
+        replaced = std::move(owner);
+        EXPECT_FALSE(std::filesystem::exists(replacedPath));
+        EXPECT_EQ(replaced.Path(), path);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(DataFolderTest, WriterCallsTheHookAfterEachSuccessfulWrite) {
+    std::vector<std::filesystem::path> written;
+    scratch.SetAfterWriteHook([&written](const std::filesystem::path& path) { written.push_back(path); });
+    const FileWriter writer = scratch.Writer();
+    std::string error;
+    EXPECT_TRUE(writer(scratch.FilePath("a.json"), "{}", error)) << error;
+    EXPECT_FALSE(writer(scratch.FilePath("missing") / "b.json", "{}", error));
+    EXPECT_EQ(written, std::vector<std::filesystem::path>{scratch.FilePath("a.json")});
+}
+
+} // namespace
+} // namespace Engine
