@@ -1,0 +1,44 @@
+// What the application settings need from the platform beyond the engine core: quality levels,
+// screen sleep, touch handling, memory clean-up and the tweening engine's capacity. The platform
+// adds one to the engine; without one, AppSystem applies what the core holds and skips the rest.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace BrindleGames::App {
+
+class AppPlatform : public Engine::EngineModule {
+public:
+    virtual std::vector<std::string> QualityLevelNames() const { return {"Low", "Medium", "High"}; }
+    // index is -1 when no level has the wanted name; the platform decides what that selects.
+    virtual void SetQualityLevel(int index) { qualityLevel = index; }
+    virtual void SetScreenNeverSleeps() { screenNeverSleeps = true; }
+    virtual void SetTouchesAsMouse(bool enabled) { touchesAsMouse = enabled; }
+    virtual void SetTweenCapacity(int tweens, int sequences) {
+        tweenCapacity = tweens;
+        sequenceCapacity = sequences;
+    }
+    virtual void CollectGarbage() { ++garbageCollections; }
+    // Calls done (at once or on a later frame) once unused assets are unloaded.
+    virtual void UnloadUnusedAssets(std::function<void()> done) {
+        ++unloadRequests;
+        if (done) {
+            done();
+        }
+    }
+
+    // What was last applied, for tools and tests.
+    int qualityLevel = -1;
+    bool screenNeverSleeps = false;
+    bool touchesAsMouse = true;
+    int tweenCapacity = 0;
+    int sequenceCapacity = 0;
+    int garbageCollections = 0;
+    int unloadRequests = 0;
+};
+
+} // namespace BrindleGames::App

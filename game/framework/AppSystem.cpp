@@ -1,0 +1,101 @@
+#include "game/framework/AppSystem.h"
+
+#include <stdexcept>
+
+namespace BrindleGames {
+
+namespace App {
+std::string_view AppQualityName(AppQuality quality) {
+    switch (quality) {
+    case AppQuality::Low:
+        return "Low";
+    case AppQuality::Medium:
+        return "Medium";
+    case AppQuality::High:
+        return "High";
+    }
+    return "High";
+}
+} // namespace App
+
+void AppSettings::SetLogFilterType(Engine::LogLevel value) {
+    logFilterType = value;
+    Engine::Logger::Get().SetFilter(value);
+}
+
+namespace App {
+
+int ChooseFrameRate(std::optional<int> targetRate, int processorCount, int screenWidth) {
+    if (targetRate) {
+        return *targetRate;
+    }
+    return processorCount != 1 || screenWidth > 600 ? 60 : 30;
+}
+
+int FindQualityLevel(const std::vector<std::string>& levelNames, AppQuality quality) {
+    const std::string_view wanted = AppQualityName(quality);
+    int found = -1;
+    for (size_t i = 0; i < levelNames.size(); ++i) {
+        if (levelNames[i] == wanted) {
+            if (found >= 0) {
+                throw std::runtime_error("Two quality levels are named '" + std::string(wanted) + "'");
+            }
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+void AppSystem::SetFrameRate(std::optional<int> targetRate) {
+    Engine::Engine& engine = GetEngine();
+    engine.GetTime().targetFrameRate =
+        ChooseFrameRate(targetRate, engine.GetScreen().processorCount, engine.GetScreen().width);
+}
+
+void AppSystem::SetQuality() {
+    if (AppPlatform* platform = Platform()) {
+        platform->SetQualityLevel(FindQualityLevel(platform->QualityLevelNames(), appSettings.qualityLevel));
+    }
+}
+
+void AppSystem::Initialize() {
+    SetFrameRate(std::nullopt);
+    SetQuality();
+    Engine::Logger::Get().SetFilter(appSettings.logFilterType);
+    if (AppPlatform* platform = Platform()) {
+        platform->SetTweenCapacity(TweenCapacity, SequenceCapacity);
+        platform->SetScreenNeverSleeps();
+        platform->SetTouchesAsMouse(false);
+    }
+}
+
+Engine::Task AppSystem::CleanMemory() {
+    AppPlatform* platform = Platform();
+    if (!platform) {
+        co_return;
+    }
+    platform->CollectGarbage();
+    assetsUnloaded = false;
+    // The platform may answer after this system is gone; the weak reference then reads as none.
+    Engine::Ref<AppSystem> self(this);
+    platform->UnloadUnusedAssets([self] {
+        if (AppSystem* system = self.Get()) {
+            system->assetsUnloaded = true;
+        }
+    });
+    // Only `this` in the awaited predicate: GCC 12 destroys owning captures of co_await temporaries twice.
+    co_await Engine::Until([this] { return assetsUnloaded; });
+    // The platform may have gone with the engine's modules while we waited.
+    if (AppPlatform* after = Platform()) {
+        after->CollectGarbage();
+    }
+}
+
+void AppSystem::UnloadUnusedAssets() {
+    if (AppPlatform* platform = Platform()) {
+        platform->UnloadUnusedAssets({});
+    }
+}
+
+} // namespace App
+} // namespace BrindleGames

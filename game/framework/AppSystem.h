@@ -1,0 +1,45 @@
+// Applies the application-wide settings when the game starts (frame rate, quality, log filter,
+// tween capacity, screen sleep, touch handling) and offers the memory clean-up used between levels.
+#pragma once
+
+#include "game/framework/AppPlatform.h"
+#include "game/framework/AppSettings.h"
+#include "game/framework/BaseSystem.h"
+
+#include <optional>
+
+namespace BrindleGames::App {
+
+// The frame rate rule: the requested rate, else 60 unless the device has exactly one processor
+// and a screen at most 600 pixels wide, which gets 30.
+int ChooseFrameRate(std::optional<int> targetRate, int processorCount, int screenWidth);
+
+// The position of the quality level named after quality; -1 when none has the name. Two levels
+// with that name are an error (std::runtime_error).
+int FindQualityLevel(const std::vector<std::string>& levelNames, AppQuality quality);
+
+class AppSystem final : public BaseSystem<AppSystem> {
+public:
+    AppSettings appSettings; // editor-set
+
+    AppQuality QualityLevel() const { return appSettings.qualityLevel; }
+    Save::SaveFormat SaveDataFormat() const { return appSettings.saveFormat; }
+
+    void SetFrameRate(std::optional<int> targetRate);
+    void SetQuality();
+    // A frame task: full collection, unload unused assets and wait for it, full collection again.
+    Engine::Task CleanMemory();
+    // Asks for unused assets to be unloaded, without waiting.
+    void UnloadUnusedAssets();
+
+    void Initialize() override;
+
+    static constexpr int TweenCapacity = 250;
+    static constexpr int SequenceCapacity = 100;
+
+private:
+    AppPlatform* Platform() const { return GetEngine().GetModule<AppPlatform>(); }
+    bool assetsUnloaded = false;
+};
+
+} // namespace BrindleGames::App

@@ -1,0 +1,114 @@
+// Keeps the game's persistent state as one in-memory table of named values, copies the systems'
+// saved fields into it and back, and writes it to "Save.dat" with a Base64 backup in the preference
+// store: when the application goes to the background and, with hibritSave on, every 90 s.
+#pragma once
+
+#include "engine/storage/ValueTable.h"
+#include "game/framework/BaseSystem.h"
+#include "game/framework/SaveFormat.h"
+#include "game/framework/SaveStorage.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace BrindleGames::Save {
+
+class SaveSystem final : public BaseSystem<SaveSystem> {
+public:
+    static constexpr int HIBRIT_SAVE_DURATION = 90;
+    static constexpr std::string_view SaveFileNameWithExtention = "Save.dat";
+
+    // Keyed access. Get of a value stored with another type throws std::runtime_error.
+    template <class T> T Get(std::string_view key, T defaultValue);
+    template <class T> void Set(std::string_view key, const T& value) {
+        SetValue(key, SaveValueTraits<T>::ToValue(value));
+    }
+    template <class T> void SetDefault(std::string_view key, const T& value) {
+        if (key.empty() || !Table().Contains(key)) {
+            Set(key, value);
+        }
+    }
+    void SetValue(std::string_view key, Engine::Value value);
+    const Engine::Value* Find(std::string_view key) { return Table().Find(key); }
+
+    // The system's own Load and Save (of its own saved fields), beside the object access below.
+    using BaseSystem<SaveSystem>::Load;
+    using BaseSystem<SaveSystem>::Save;
+
+    // Object access: typeName names the class in messages (upper-cased where the messages say so).
+    template <class T> void Load(T* target) { LoadObject(target, FullTypeNameOf<T>()); }
+    template <class T> void Save(T* source) { SaveObject(source, FullTypeNameOf<T>()); }
+    template <class T> void SaveDefaults(T* source) { SaveDefaultsObject(source, FullTypeNameOf<T>()); }
+    void LoadObject(ISavable* target, const std::string& typeName);
+    void SaveObject(ISavable* source, const std::string& typeName);
+    void SaveDefaultsObject(ISavable* source, const std::string& typeName);
+    void LoadAll();
+    void SaveAll();
+
+    // File access. Read never throws; Write returns false when nothing reached the file.
+    void Read();
+    bool Write();
+    bool HasSave() const;
+    bool HasBackup() const;
+    void DeleteSave();
+    void DeleteBackup();
+    // Writes the preference store, where the backup lives, to its file.
+    void FlushPreferences();
+
+    std::filesystem::path SavePath() const;
+    std::filesystem::path SaveFullPath() const;
+    std::string SavePrefsBackupKey() const;
+    SaveFormat DataFormat() const;
+
+    bool IsFirstRun() const { return isFirstRun; }
+    bool HasTable() const { return saveData.has_value(); }
+    const Engine::Record& SaveData() { return Table(); }
+    bool HibritSave() const { return hibritSave; }
+    void SetHibritSave(bool value) { hibritSave = value; }
+    bool IsPeriodicSaveRunning() const { return periodicSave.IsRunning(); }
+
+    // Every object the save system has given defaults to, loaded or saved, in order of first contact.
+    // Shared by all instances; systems that are gone are dropped on the next walk.
+    static int SavableCount();
+    static void ResetForNewEngine();
+
+    void Initialize() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    Engine::Record& Table();
+    static void Remember(ISavable& savable);
+    SaveStorage* Storage() const;
+    bool ReadBytes(std::string_view bytes, std::string_view source, Engine::Record& out, std::string& error) const;
+    void StartPeriodicSave();
+    Engine::Task PeriodicSave();
+
+    std::optional<Engine::Record> saveData;
+    bool isFirstRun = false;
+    bool hibritSave = true; // editor-set
+    Engine::TaskHandle periodicSave;
+};
+
+template <class T> T SaveSystem::Get(std::string_view key, T defaultValue) {
+    if (key.empty()) {
+        Engine::Debug::LogWarning("Key is null or empty. Returning default value for requested type.");
+        return defaultValue;
+    }
+    const Engine::Value* stored = Table().Find(key);
+    if (!stored) {
+        return defaultValue;
+    }
+    T out{};
+    std::string error;
+    if (!SaveValueTraits<T>::FromValue(*stored, out, error)) {
+        throw std::runtime_error("Save value '" + std::string(key) + "': " + error + ", found " +
+                                 std::string(Engine::ValueTypeName(stored->Type())));
+    }
+    return out;
+}
+
+} // namespace BrindleGames::Save

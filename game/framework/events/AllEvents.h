@@ -1,0 +1,20 @@
+// Every event class of the game, for code and tools that need the whole catalogue.
+#pragma once
+
+#include "game/framework/events/AdvertisingEvents.h"
+#include "game/framework/events/AudioEvents.h"
+#include "game/framework/events/BootEvents.h"
+#include "game/framework/events/CharacterEvents.h"
+#include "game/framework/events/DesignElementEvents.h"
+#include "game/framework/events/EconomyEvents.h"
+#include "game/framework/events/GameStateEvents.h"
+#include "game/framework/events/InputEvents.h"
+#include "game/framework/events/LevelCreationEvents.h"
+#include "game/framework/events/LevelEvents.h"
+#include "game/framework/events/ManagerEvents.h"
+#include "game/framework/events/RateUsEvents.h"
+#include "game/framework/events/SceneEvents.h"
+#include "game/framework/events/ScoreEvents.h"
+#include "game/framework/events/ShoppingBagCollectedEvent.h"
+#include "game/framework/events/StartEvent.h"
+#include "game/framework/events/VibrationEvents.h"

@@ -1,0 +1,111 @@
+#include "FrameworkFixture.h"
+
+#include "game/framework/AppSystem.h"
+#include "game/framework/FrameworkContent.h"
+#include "game/framework/TimeScaleSystem.h"
+
+namespace {
+
+using namespace BrindleGames;
+using namespace BrindleGames::App;
+
+struct FrameRateCase {
+    std::optional<int> requested;
+    int processors;
+    int width;
+    int expected;
+};
+
+TEST(FrameRate, RuleByDevice) {
+    const FrameRateCase cases[] = {
+        {std::nullopt, 8, 540, 60}, {std::nullopt, 1, 600, 30}, {std::nullopt, 1, 601, 60},
+        {std::nullopt, 2, 320, 60}, {45, 1, 320, 45},           {45, 8, 2000, 45},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseFrameRate(c.requested, c.processors, c.width), c.expected)
+            << c.processors << " cpus, " << c.width << " px";
+    }
+}
+
+TEST(Quality, SelectedByLevelName) {
+    EXPECT_EQ(FindQualityLevel({"Low", "Medium", "High"}, AppQuality::Medium), 1);
+    EXPECT_EQ(FindQualityLevel({"Fastest", "High"}, AppQuality::High), 1);
+    EXPECT_EQ(FindQualityLevel({"Fastest"}, AppQuality::Low), -1);
+    EXPECT_THROW(FindQualityLevel({"High", "High"}, AppQuality::High), std::runtime_error);
+}
+
+class AppSystemTest : public FrameworkTest::ServiceFixture {
+protected:
+    void TearDown() override { Engine::Logger::Get().SetFilter(Engine::LogLevel::Log); }
+    AppPlatform platform;
+};
+
+TEST_F(AppSystemTest, StartUpAppliesTheSettings) {
+    Boot();
+    engine->AddModule(platform);
+    engine->GetScreen().processorCount = 1;
+    engine->GetScreen().width = 480;
+    Engine::SceneObject& object = engine->CreateObject("AppSystem");
+    object.SetActive(false);
+    AppSystem& app = object.AddComponent<AppSystem>();
+    app.appSettings.qualityLevel = AppQuality::Low;
+    app.appSettings.logFilterType = Engine::LogLevel::Warning;
+    object.SetActive(true);
+    EXPECT_EQ(engine->GetTime().targetFrameRate, 30);
+    EXPECT_EQ(platform.qualityLevel, 0);
+    EXPECT_EQ(Engine::Logger::Get().Filter(), Engine::LogLevel::Warning);
+    EXPECT_EQ(platform.tweenCapacity, 250);
+    EXPECT_EQ(platform.sequenceCapacity, 100);
+    EXPECT_TRUE(platform.screenNeverSleeps);
+    EXPECT_FALSE(platform.touchesAsMouse);
+    app.appSettings.SetLogFilterType(Engine::LogLevel::Error);
+    EXPECT_EQ(Engine::Logger::Get().Filter(), Engine::LogLevel::Error);
+    engine->RemoveModule(platform);
+}
+
+TEST_F(AppSystemTest, CleanMemoryCollectsAroundTheUnload) {
+    Boot();
+    engine->AddModule(platform);
+    AppSystem& app = *Brindle::GetSystem<AppSystem>();
+    Engine::TaskHandle task = app.StartTask(app.CleanMemory());
+    EXPECT_EQ(platform.garbageCollections, 1);
+    EXPECT_EQ(platform.unloadRequests, 1);
+    engine->Tick(0.016f);
+    EXPECT_EQ(platform.garbageCollections, 2);
+    EXPECT_FALSE(task.IsRunning());
+    engine->RemoveModule(platform);
+}
+
+TEST_F(AppSystemTest, SecondSlowDownReplacesTheFirst) {
+    Boot();
+    auto& timeScale = *Brindle::GetSystem<TimeScale::TimeScaleSystem>();
+    timeScale.SetSlower(0.2f, 1.f);
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 0.2f);
+    for (int i = 0; i < 5; ++i) {
+        engine->Tick(0.1f);
+    }
+    timeScale.SetSlower(0.5f, 1.f);
+    for (int i = 0; i < 9; ++i) {
+        engine->Tick(0.1f);
+    }
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 0.5f);
+    engine->Tick(0.1f);
+    engine->Tick(0.1f);
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 1.f);
+}
+
+TEST(AppSettingsContent, AuthoredValuesOverrideTheInitialOnes) {
+    AppSettings settings;
+    std::string error;
+    EXPECT_TRUE(ApplyAppSettingsField(settings, "qualityLevel", "Medium", error));
+    EXPECT_TRUE(ApplyAppSettingsField(settings, "saveFormat", "Binary", error));
+    EXPECT_TRUE(ApplyAppSettingsField(settings, "logFilterType", "Warning", error));
+    EXPECT_EQ(settings.qualityLevel, AppQuality::Medium);
+    EXPECT_EQ(settings.saveFormat, Save::SaveFormat::Binary);
+    EXPECT_EQ(settings.logFilterType, Engine::LogLevel::Warning);
+    EXPECT_FALSE(ApplyAppSettingsField(settings, "qualityLevel", "Ultra", error));
+    EXPECT_NE(error.find("Ultra"), std::string::npos);
+    EXPECT_FALSE(ApplyAppSettingsField(settings, "frameRate", "60", error));
+}
+
+} // namespace
