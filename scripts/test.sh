@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything with sanitizers and warnings as errors, and runs every test.
+# Sets up the machine, builds everything (sanitizers on, warnings as errors), checks the content,
+# makes sure the web build still compiles, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-preset=ci
+bash scripts/setup.sh --web
 jobs=$(nproc)
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs"
+
+echo "== build (sanitizers, warnings as errors)"
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+
+echo "== content"
+./build/ci/bin/bagdash-validate content
+
+echo "== web build"
+NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$jobs"
+
+echo "== tests"
+ctest --preset ci -j "$jobs"

@@ -72,6 +72,13 @@ public:
     // Modules owned by someone else; they must outlive the engine or be removed first.
     void AddModule(EngineModule& module);
     void RemoveModule(EngineModule& module);
+    // Hands a module to the engine, which adds it and destroys it after the last scene has closed.
+    template <class T> T& AdoptModule(std::unique_ptr<T> owned) {
+        T& module = *owned;
+        ownedModules.push_back(std::move(owned));
+        AddModule(module);
+        return module;
+    }
     // A module the engine owns, made on first request; it lives until the engine goes.
     template <class T> T& GetOrAddModule() {
         if (T* existing = GetModule<T>()) {

@@ -2,6 +2,7 @@
 // Authored in content/settings.json; the initial values below are what an unauthored asset holds.
 #pragma once
 
+#include "engine/content/Asset.h"
 #include "engine/core/Log.h"
 #include "game/framework/SaveFormat.h"
 
@@ -26,5 +27,8 @@ struct AppSettings {
     // Applies the filter to the platform logger at once.
     void SetLogFilterType(Engine::LogLevel value);
 };
+
+// The authored settings asset, content/settings.json, that the application system reads.
+class AppSettingsAsset final : public Engine::Asset, public AppSettings {};
 
 } // namespace BrindleGames

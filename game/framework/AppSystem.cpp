@@ -54,14 +54,14 @@ void AppSystem::SetFrameRate(std::optional<int> targetRate) {
 
 void AppSystem::SetQuality() {
     if (AppPlatform* platform = Platform()) {
-        platform->SetQualityLevel(FindQualityLevel(platform->QualityLevelNames(), appSettings.qualityLevel));
+        platform->SetQualityLevel(FindQualityLevel(platform->QualityLevelNames(), Settings().qualityLevel));
     }
 }
 
 void AppSystem::Initialize() {
     SetFrameRate(std::nullopt);
     SetQuality();
-    Engine::Logger::Get().SetFilter(appSettings.logFilterType);
+    Engine::Logger::Get().SetFilter(Settings().logFilterType);
     if (AppPlatform* platform = Platform()) {
         platform->SetTweenCapacity(TweenCapacity, SequenceCapacity);
         platform->SetScreenNeverSleeps();

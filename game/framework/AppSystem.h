@@ -20,10 +20,14 @@ int FindQualityLevel(const std::vector<std::string>& levelNames, AppQuality qual
 
 class AppSystem final : public BaseSystem<AppSystem> {
 public:
-    AppSettings appSettings; // editor-set
+    // The authored settings asset (editor-set, authored as "appSettings"); without one the values
+    // below apply, which is also what tests set directly.
+    const AppSettingsAsset* settingsAsset = nullptr;
+    AppSettings appSettings;
 
-    AppQuality QualityLevel() const { return appSettings.qualityLevel; }
-    Save::SaveFormat SaveDataFormat() const { return appSettings.saveFormat; }
+    const AppSettings& Settings() const { return settingsAsset ? *settingsAsset : appSettings; }
+    AppQuality QualityLevel() const { return Settings().qualityLevel; }
+    Save::SaveFormat SaveDataFormat() const { return Settings().saveFormat; }
 
     void SetFrameRate(std::optional<int> targetRate);
     void SetQuality();

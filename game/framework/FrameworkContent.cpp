@@ -1,47 +1,30 @@
 #include "game/framework/FrameworkContent.h"
 
+#include "engine/content/TypeBuilder.h"
+#include "game/framework/AppSystem.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/SaveSystem.h"
+#include "game/framework/TimeScaleSystem.h"
+
 namespace BrindleGames {
 
-namespace {
-constexpr FrameworkFieldInfo fields[] = {
-    {"AppSettings", "qualityLevel", "enum", "High"},
-    {"AppSettings", "saveFormat", "enum", "JSON"},
-    {"AppSettings", "logFilterType", "enum", "Exception"},
-    {"SaveSystem", "hibritSave", "bool", "true"},
-};
-} // namespace
+void RegisterFrameworkContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
+    assets.Register<AppSettingsAsset>("AppSettings")
+        .Field("qualityLevel", &AppSettingsAsset::qualityLevel,
+               {{"Low", App::AppQuality::Low}, {"Medium", App::AppQuality::Medium}, {"High", App::AppQuality::High}})
+        .Field("saveFormat", &AppSettingsAsset::saveFormat,
+               {{"Binary", Save::SaveFormat::Binary}, {"JSON", Save::SaveFormat::JSON}})
+        .Field("logFilterType", &AppSettingsAsset::logFilterType,
+               {{"Error", Engine::LogLevel::Error},
+                {"Assert", Engine::LogLevel::Assert},
+                {"Warning", Engine::LogLevel::Warning},
+                {"Log", Engine::LogLevel::Log},
+                {"Exception", Engine::LogLevel::Exception}});
 
-const FrameworkFieldInfo* FrameworkFields(int& count) {
-    count = static_cast<int>(sizeof fields / sizeof fields[0]);
-    return fields;
-}
-
-bool ApplyAppSettingsField(AppSettings& settings, std::string_view field, std::string_view value,
-                           std::string& error) {
-    if (field == "qualityLevel") {
-        for (auto q : {App::AppQuality::Low, App::AppQuality::Medium, App::AppQuality::High}) {
-            if (App::AppQualityName(q) == value) {
-                settings.qualityLevel = q;
-                return true;
-            }
-        }
-    } else if (field == "saveFormat") {
-        if (value == "Binary" || value == "JSON") {
-            settings.saveFormat = value == "Binary" ? Save::SaveFormat::Binary : Save::SaveFormat::JSON;
-            return true;
-        }
-    } else if (field == "logFilterType") {
-        Engine::LogLevel level;
-        if (Engine::ParseLogLevel(value, level)) {
-            settings.logFilterType = level;
-            return true;
-        }
-    } else {
-        error = "unknown field '" + std::string(field) + "' of AppSettings";
-        return false;
-    }
-    error = "unknown value '" + std::string(value) + "' for AppSettings." + std::string(field);
-    return false;
+    components.Register<Brindle>("Brindle");
+    components.Register<App::AppSystem>("AppSystem").Field("appSettings", &App::AppSystem::settingsAsset);
+    components.Register<Save::SaveSystem>("SaveSystem").Field("hibritSave", &Save::SaveSystem::hibritSave);
+    components.Register<TimeScale::TimeScaleSystem>("TimeScaleSystem");
 }
 
 } // namespace BrindleGames

@@ -89,8 +89,11 @@ private:
 
     std::optional<Engine::Record> saveData;
     bool isFirstRun = false;
-    bool hibritSave = true; // editor-set
     Engine::TaskHandle periodicSave;
+
+public:
+    // Editor-set: save every 90 s of game time as well as on pause.
+    bool hibritSave = true;
 };
 
 template <class T> T SaveSystem::Get(std::string_view key, T defaultValue) {

@@ -1,3 +1,4 @@
+#include "engine/content/ContentLibrary.h"
 #include "FrameworkFixture.h"
 
 #include "game/framework/AppSystem.h"
@@ -94,18 +95,39 @@ TEST_F(AppSystemTest, SecondSlowDownReplacesTheFirst) {
     EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 1.f);
 }
 
-TEST(AppSettingsContent, AuthoredValuesOverrideTheInitialOnes) {
-    AppSettings settings;
-    std::string error;
-    EXPECT_TRUE(ApplyAppSettingsField(settings, "qualityLevel", "Medium", error));
-    EXPECT_TRUE(ApplyAppSettingsField(settings, "saveFormat", "Binary", error));
-    EXPECT_TRUE(ApplyAppSettingsField(settings, "logFilterType", "Warning", error));
-    EXPECT_EQ(settings.qualityLevel, AppQuality::Medium);
-    EXPECT_EQ(settings.saveFormat, Save::SaveFormat::Binary);
-    EXPECT_EQ(settings.logFilterType, Engine::LogLevel::Warning);
-    EXPECT_FALSE(ApplyAppSettingsField(settings, "qualityLevel", "Ultra", error));
-    EXPECT_NE(error.find("Ultra"), std::string::npos);
-    EXPECT_FALSE(ApplyAppSettingsField(settings, "frameRate", "60", error));
+TEST(AppSettingsContent, TheSettingsAssetIsReadFromContentAndChecked) {
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    RegisterFrameworkContent(components, assets);
+    Engine::ContentLibrary content("unused", components, assets);
+    Engine::ContentErrors errors;
+    const auto* settings = content.LoadAsset<AppSettingsAsset>(
+        "settings",
+        errors);
+    EXPECT_EQ(settings, nullptr) << "there is no such file in this folder";
+    errors.Clear();
+    settings = dynamic_cast<const AppSettingsAsset*>(content.LoadAssetFromJson(
+        "settings",
+        Engine::Json::parse(R"({"type": "AppSettings",
+                                "fields": {"qualityLevel": "Medium", "saveFormat": "Binary", "logFilterType": "Warning"}})"),
+        errors));
+    ASSERT_NE(settings, nullptr) << errors.ToString();
+    EXPECT_EQ(settings->qualityLevel, AppQuality::Medium);
+    EXPECT_EQ(settings->saveFormat, Save::SaveFormat::Binary);
+    EXPECT_EQ(settings->logFilterType, Engine::LogLevel::Warning);
+
+    Engine::ContentErrors bad;
+    EXPECT_EQ(content.LoadAssetFromJson("other", Engine::Json::parse(R"({"type": "AppSettings",
+                                                                        "fields": {"qualityLevel": "Ultra"}})"),
+                                        bad),
+              nullptr);
+    EXPECT_TRUE(bad.Contains("Ultra")) << bad.ToString();
+
+    // The system reads the asset it is given rather than its own initial values.
+    App::AppSystem system;
+    system.settingsAsset = settings;
+    EXPECT_EQ(system.SaveDataFormat(), Save::SaveFormat::Binary);
+    EXPECT_EQ(system.QualityLevel(), AppQuality::Medium);
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "app/runner/GameInstall.h"
+
+#include "game/GameContent.h"
+#include "game/GameModules.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/SaveSystem.h"
+
+namespace Runner {
+
+namespace {
+
+// Every Send on the bus becomes a line of the session's event trace.
+class SessionTraceSink final : public BrindleGames::EventSystem::EventTraceSink {
+public:
+    explicit SessionTraceSink(Session& s) : session(s) {}
+    void OnSend(const BrindleGames::EventSystem::EventTraceRecord& record) override {
+        session.RecordEvent(record.eventName, record.event.PayloadSummary());
+    }
+
+private:
+    Session& session;
+};
+
+} // namespace
+
+bool InstallGame(Session& session, std::string& error) {
+    (void)error;
+    // A process may run several sessions (tests): start the registry and the save system afresh.
+    BrindleGames::Brindle::ResetForNewEngine();
+    BrindleGames::Save::SaveSystem::ResetForNewEngine();
+    BrindleGames::InstallGameModules(session.GetEngine());
+    BrindleGames::RegisterGameContent(session.Components(), session.Assets());
+
+    auto sink = std::make_shared<SessionTraceSink>(session);
+    session.Keep(sink);
+    BrindleGames::EventSystem::EventManager::SetTraceSink(sink.get());
+    session.OnShutdown([] { BrindleGames::EventSystem::EventManager::SetTraceSink(nullptr); });
+    return true;
+}
+
+} // namespace Runner

@@ -1,0 +1,57 @@
+#include "app/runner/TraceLog.h"
+
+namespace Runner {
+
+bool TraceLog::Open(const std::string& tracePath, const std::string& statePath, std::string& error) {
+    if (!tracePath.empty()) {
+        traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            error = tracePath + ": cannot be written";
+            return false;
+        }
+    }
+    if (!statePath.empty()) {
+        stateFile.open(statePath, std::ios::binary | std::ios::trunc);
+        if (!stateFile) {
+            error = statePath + ": cannot be written";
+            return false;
+        }
+    }
+    return true;
+}
+
+void TraceLog::Event(int64_t frame, double time, std::string_view eventClass, std::string_view payload) {
+    events.push_back({frame, time, std::string(eventClass), std::string(payload)});
+    if (traceFile) {
+        nlohmann::json line = {{"frame", frame}, {"time", time}, {"event", eventClass}, {"payload", payload}};
+        traceFile << line.dump() << '\n';
+    }
+}
+
+void TraceLog::State(int64_t frame, double time, std::string_view kind, nlohmann::json data) {
+    if (stateFile) {
+        nlohmann::json line = {{"frame", frame}, {"time", time}, {"kind", kind}, {"data", data}};
+        stateFile << line.dump() << '\n';
+    }
+    states.push_back({frame, time, std::string(kind), std::move(data)});
+}
+
+int TraceLog::Find(std::string_view eventClass, int from) const {
+    for (size_t i = static_cast<size_t>(std::max(from, 0)); i < events.size(); ++i) {
+        if (events[i].event == eventClass) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void TraceLog::Flush() {
+    if (traceFile) {
+        traceFile.flush();
+    }
+    if (stateFile) {
+        stateFile.flush();
+    }
+}
+
+} // namespace Runner

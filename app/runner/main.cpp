@@ -1,0 +1,95 @@
+// bagdash: the game and its headless runner.
+//   bagdash                  play (the window arrives with the renderer; until then a headless boot)
+//   bagdash run [options]    a scripted headless run writing the event trace and the state log
+#include "app/runner/GameInstall.h"
+#include "app/runner/Session.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+#ifndef BAGDASH_CONTENT_DIR
+#define BAGDASH_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+void PrintSummary(const Runner::Session& session, Runner::Session& s, const Runner::Result& r) {
+    (void)session;
+    std::printf("frames: %lld, game time: %.3f s\n", r.frames, r.gameTime);
+    auto& scenes = s.GetEngine().Scenes();
+    std::printf("open scenes:");
+    for (int i = 0; i < scenes.SceneCount(); ++i) {
+        std::printf(" %s", scenes.GetSceneAt(i).Name().c_str());
+    }
+    std::printf("\nevents sent: %zu", s.Trace().Events().size());
+    if (!s.Trace().Events().empty()) {
+        std::printf(" (last: %s)", s.Trace().Events().back().event.c_str());
+    }
+    std::printf("\nlog: %d exception(s), %d error(s), %d warning(s)\n", r.exceptions, r.errors, r.warnings);
+    if (!r.message.empty()) {
+        std::printf("%s\n", r.message.c_str());
+    }
+}
+
+int RunHeadless(Runner::Options options, bool printEvents) {
+    Runner::Session session(options);
+    session.SetInstaller(Runner::InstallGame);
+    std::string error;
+    if (!session.Boot(error)) {
+        std::fprintf(stderr, "bagdash: %s\n", error.c_str());
+        return 1;
+    }
+    Runner::Result result = session.Run();
+    if (printEvents) {
+        for (const auto& e : session.Trace().Events()) {
+            std::printf("%6lld %8.3f  %s %s\n", static_cast<long long>(e.frame), e.time, e.event.c_str(),
+                        e.payload.c_str());
+        }
+    }
+    PrintSummary(session, session, result);
+    return result.exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"BagDash"};
+    app.require_subcommand(0, 1);
+    Runner::Options options;
+    options.contentDir = BAGDASH_CONTENT_DIR;
+
+    CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
+    play->add_option("--content", options.contentDir, "Content folder");
+
+    CLI::App* run = app.add_subcommand("run", "Run the game headless with a script, for tests and tools");
+    run->add_option("--content", options.contentDir, "Content folder")->capture_default_str();
+    run->add_option("--scene", options.scene, "Scene to boot (default: the first of the build list)");
+    run->add_option("--frames", options.frames, "Stop after this many frames");
+    run->add_option("--seconds", options.seconds, "Stop after this many seconds of game time");
+    run->add_option("--until", options.untilEvent, "Stop once an event of this class was sent, e.g. GamePlayingEvent");
+    run->add_option("--max-frames", options.maxFrames, "Give up (exit 2) after this many frames")->capture_default_str();
+    run->add_option("--dt", options.frameTime, "Frame time in seconds")->capture_default_str();
+    run->add_option("--seed", options.seed, "Seed of the random numbers")->capture_default_str();
+    run->add_option("--data", options.dataDir, "Data folder (default: a fresh temporary one)");
+    run->add_option("--input", options.inputScript, "Input script (JSON)");
+    run->add_option("--trace", options.tracePath, "Write the event trace here (JSON lines)");
+    run->add_option("--state-log", options.statePath, "Write the state log here (JSON lines)");
+    run->add_option("--width", options.width, "Surface width in pixels")->capture_default_str();
+    run->add_option("--height", options.height, "Surface height in pixels")->capture_default_str();
+    run->add_option("--pixel-ratio", options.pixelRatio, "Pixels per point")->capture_default_str();
+    run->add_flag("--fail-on-exception", options.failOnException, "Exit 3 when an exception was logged");
+    bool printEvents = false;
+    run->add_flag("--print-events", printEvents, "Print every event of the trace");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*run) {
+        return RunHeadless(options, printEvents);
+    }
+    // Play. Without a window yet, boot the game headless for a few seconds and say what happened.
+    std::printf("bagdash: no game window in this build yet; booting the game headless instead.\n");
+    options.seconds = 5.0;
+    return RunHeadless(options, true);
+}
