@@ -11,6 +11,9 @@
 
 namespace BrindleGames {
 
+// The application's product name: the data folder's name and the key of the save backup.
+inline constexpr const char* ProductName = "BagDash";
+
 struct GameModuleOptions {
     // Null: the silent backend (headless) / no haptics (desktop).
     std::unique_ptr<Engine::AudioBackend> audioBackend;

@@ -1,9 +1,11 @@
 #include "app/runner/GameInstall.h"
 
+#include "engine/storage/TableSerializer.h"
 #include "game/GameContent.h"
 #include "game/GameModules.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/SaveStorage.h"
 #include "game/framework/SaveSystem.h"
 
 namespace Runner {
@@ -31,6 +33,21 @@ bool InstallGame(Session& session, std::string& error) {
     BrindleGames::Save::SaveSystem::ResetForNewEngine();
     BrindleGames::InstallGameModules(session.GetEngine());
     BrindleGames::RegisterGameContent(session.Components(), session.Assets());
+
+    // Saves go to the session's data folder; each one written lands in the state log.
+    Engine::DataFolder& data = session.Data();
+    auto preferences = std::make_shared<Engine::PreferenceStore>(
+        data.FilePath("Preferences.json"), [](std::string_view m) { Engine::Debug::LogError(m); }, data.Writer());
+    session.Keep(preferences);
+    auto& storage = session.GetEngine().AdoptModule(std::make_unique<BrindleGames::Save::SaveStorage>(
+        data.Path(), *preferences, BrindleGames::ProductName, data.Writer()));
+    storage.onSaved = [&session](const Engine::Record& table) {
+        std::string text;
+        std::string problem;
+        if (Engine::SerializeTable(Engine::Value(table), Engine::SerializationFormat::Json, text, problem)) {
+            session.RecordState("save", nlohmann::json::parse(text, nullptr, false));
+        }
+    };
 
     auto sink = std::make_shared<SessionTraceSink>(session);
     session.Keep(sink);

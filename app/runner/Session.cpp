@@ -59,6 +59,11 @@ bool Session::Boot(std::string& error) {
         return false;
     }
 
+    engine->Scenes().sceneLoaded.push_back([this](Engine::Scene& scene, Engine::LoadSceneMode mode) {
+        RecordState("sceneLoaded", {{"scene", scene.Name()}, {"additive", mode == Engine::LoadSceneMode::Additive}});
+    });
+    engine->Scenes().sceneUnloaded.push_back(
+        [this](Engine::Scene& scene) { RecordState("sceneUnloaded", {{"scene", scene.Name()}}); });
     Engine::ContentErrors errors;
     if (!content->AttachTo(*engine, errors)) {
         error = errors.ToString();
@@ -82,7 +87,6 @@ bool Session::Boot(std::string& error) {
         error = "scene '" + scene + "' could not be loaded (see the errors above)";
         return false;
     }
-    RecordState("sceneLoaded", {{"scene", scene}});
     booted = true;
     if (afterBoot) {
         afterBoot(*this);

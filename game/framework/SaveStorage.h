@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/ValueTable.h"
+
+#include <functional>
 
 #include <filesystem>
 #include <string>
@@ -24,6 +27,10 @@ public:
     bool WriteFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) const;
     // Tests swap the writer to make writes fail.
     void SetWriter(Engine::FileWriter value) { writer = std::move(value); }
+
+    // Called after each save that reached the file, with the table written (the headless runner
+    // puts it in its state log).
+    std::function<void(const Engine::Record& table)> onSaved;
 
 private:
     std::filesystem::path dataFolder;

@@ -275,6 +275,9 @@ bool SaveSystem::Write() {
     bool written = storage->WriteFile(SaveFullPath(), bytes, error);
     if (written) {
         Engine::Debug::Log("Saving data to local...");
+        if (storage->onSaved) {
+            storage->onSaved(Table());
+        }
     } else {
         Engine::Debug::LogWarning("Writing error: " + error);
     }
