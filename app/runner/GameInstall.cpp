@@ -1,5 +1,6 @@
 #include "app/runner/GameInstall.h"
 
+#include "engine/haptics/HapticPattern.h"
 #include "engine/storage/TableSerializer.h"
 #include "game/GameContent.h"
 #include "game/GameModules.h"
@@ -24,6 +25,20 @@ private:
     Session& session;
 };
 
+// A headless run plays the part of a phone that can vibrate: every pattern goes to the state log.
+class TracedHaptics final : public Engine::HapticsBackend {
+public:
+    explicit TracedHaptics(Session& s) : session(s) {}
+    bool IsSupported() const override { return true; }
+    void Vibrate(Engine::HapticType type, std::span<const int> patternMs) override {
+        session.RecordState("haptic", {{"type", Engine::HapticTypeName(type)},
+                                       {"pattern", std::vector<int>(patternMs.begin(), patternMs.end())}});
+    }
+
+private:
+    Session& session;
+};
+
 } // namespace
 
 bool InstallGame(Session& session, std::string& error) {
@@ -31,7 +46,9 @@ bool InstallGame(Session& session, std::string& error) {
     // A process may run several sessions (tests): start the registry and the save system afresh.
     BrindleGames::Brindle::ResetForNewEngine();
     BrindleGames::Save::SaveSystem::ResetForNewEngine();
-    BrindleGames::InstallGameModules(session.GetEngine());
+    BrindleGames::GameModuleOptions modules;
+    modules.hapticsBackend = std::make_unique<TracedHaptics>(session);
+    BrindleGames::InstallGameModules(session.GetEngine(), std::move(modules));
     BrindleGames::RegisterGameContent(session.Components(), session.Assets());
 
     // Saves go to the session's data folder; each one written lands in the state log.
