@@ -540,13 +540,13 @@ void Engine::DestroyComponentNow(Component& c) {
 
 // --- Queries and notifications ---------------------------------------------------------------
 
-SceneObject* Engine::FindWithTag(std::string_view tag) {
+SceneObject* Engine::FindObject(const std::function<bool(const SceneObject&)>& matches) {
     SceneObject* found = nullptr;
     auto visit = [&](auto& self, SceneObject& o) -> bool {
         if (!o.ActiveInHierarchy()) {
             return true;
         }
-        if (o.CompareTag(tag)) {
+        if (matches(o)) {
             found = &o;
             return false;
         }
@@ -572,36 +572,12 @@ SceneObject* Engine::FindWithTag(std::string_view tag) {
     return found;
 }
 
+SceneObject* Engine::FindWithTag(std::string_view tag) {
+    return FindObject([tag](const SceneObject& o) { return o.CompareTag(tag); });
+}
+
 SceneObject* Engine::Find(std::string_view name) {
-    SceneObject* found = nullptr;
-    auto visit = [&](auto& self, SceneObject& o) -> bool {
-        if (!o.ActiveInHierarchy()) {
-            return true;
-        }
-        if (o.Name() == name) {
-            found = &o;
-            return false;
-        }
-        for (auto& c : o.transform.children) {
-            if (!self(self, *c)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    auto visitScene = [&](Scene& s) {
-        for (auto& r : s.roots) {
-            if (!visit(visit, *r)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (visitScene(scenes.PersistentScene())) {
-        for (int i = 0; i < scenes.SceneCount() && visitScene(scenes.GetSceneAt(i)); ++i) {
-        }
-    }
-    return found;
+    return FindObject([name](const SceneObject& o) { return o.Name() == name; });
 }
 
 void Engine::NotifyTree(SceneObject& o, bool paused, bool quit) {
@@ -624,10 +600,10 @@ void Engine::NotifyTree(SceneObject& o, bool paused, bool quit) {
     }
 }
 
-void Engine::SetApplicationPaused(bool paused) {
+void Engine::NotifyAll(bool paused, bool quit) {
     auto visitScene = [&](Scene& s) {
         for (size_t i = 0; i < s.roots.size(); ++i) {
-            NotifyTree(*s.roots[i], paused, false);
+            NotifyTree(*s.roots[i], paused, quit);
         }
     };
     visitScene(scenes.PersistentScene());
@@ -636,20 +612,14 @@ void Engine::SetApplicationPaused(bool paused) {
     }
 }
 
+void Engine::SetApplicationPaused(bool paused) { NotifyAll(paused, false); }
+
 void Engine::Quit() {
     if (quitRequested) {
         return;
     }
     quitRequested = true;
-    auto visitScene = [&](Scene& s) {
-        for (size_t i = 0; i < s.roots.size(); ++i) {
-            NotifyTree(*s.roots[i], false, true);
-        }
-    };
-    visitScene(scenes.PersistentScene());
-    for (int i = 0; i < scenes.SceneCount(); ++i) {
-        visitScene(scenes.GetSceneAt(i));
-    }
+    NotifyAll(false, true);
 }
 
 } // namespace Engine

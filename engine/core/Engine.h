@@ -21,6 +21,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -160,6 +161,9 @@ private:
     void DestroyComponentNow(Component& c);
     void FlushDestroyQueue();
     void NotifyTree(SceneObject& o, bool paused, bool quit);
+    void NotifyAll(bool paused, bool quit);
+    // First active object that matches, in the documented query order.
+    SceneObject* FindObject(const std::function<bool(const SceneObject&)>& matches);
 
     Time time;
     Random random;

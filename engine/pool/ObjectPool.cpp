@@ -57,14 +57,25 @@ SceneObject* ObjectPool::TakeInactive(const Template& source, Instance*& record)
     return nullptr;
 }
 
-SceneObject& ObjectPool::Spawn(const Template& source, Transform* parent, bool worldPositionStays) {
+ObjectPool::Instance& ObjectPool::Acquire(const Template& source) {
     Instance* record = nullptr;
-    SceneObject* object = TakeInactive(source, record);
-    if (!object) {
-        record = &Create(source);
-        object = record->object.Get();
-        object->SetActive(false);
+    if (TakeInactive(source, record)) {
+        return *record;
     }
+    Instance& created = Create(source);
+    created.object->SetActive(false);
+    return created;
+}
+
+void ObjectPool::Activate(Instance& record) {
+    record.spawned = true;
+    record.object->SetActive(true);
+    Notify(record, true);
+}
+
+SceneObject& ObjectPool::Spawn(const Template& source, Transform* parent, bool worldPositionStays) {
+    Instance* record = &Acquire(source);
+    SceneObject* object = record->object.Get();
     Transform& t = object->GetTransform();
     // Authored pose first, read as world when it should stay in world space.
     t.SetLocalPosition(record->localPosition);
@@ -84,29 +95,20 @@ SceneObject& ObjectPool::Spawn(const Template& source, Transform* parent, bool w
         Scene* scene = engine.Scenes().ActiveScene();
         engine.PlaceUnder(*object, nullptr, scene ? scene : &engine.Scenes().PersistentScene(), false);
     }
-    record->spawned = true;
-    object->SetActive(true);
-    Notify(*record, true);
+    Activate(*record);
     return *object;
 }
 
 SceneObject& ObjectPool::Spawn(const Template& source, const Vec3& position, const Quat& rotation) {
-    Instance* record = nullptr;
-    SceneObject* object = TakeInactive(source, record);
-    if (!object) {
-        record = &Create(source);
-        object = record->object.Get();
-        object->SetActive(false);
-    }
+    Instance* record = &Acquire(source);
+    SceneObject* object = record->object.Get();
     Transform& t = object->GetTransform();
     Scene* scene = engine.Scenes().ActiveScene();
     engine.PlaceUnder(*object, nullptr, scene ? scene : &engine.Scenes().PersistentScene(), false);
     t.SetLocalScale(record->localScale);
     t.SetPosition(position);
     t.SetRotation(rotation);
-    record->spawned = true;
-    object->SetActive(true);
-    Notify(*record, true);
+    Activate(*record);
     return *object;
 }
 

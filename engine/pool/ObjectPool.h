@@ -64,6 +64,9 @@ private:
     };
 
     Instance& Create(const Template& source);
+    // A parked instance of the template, or a new one, inactive either way.
+    Instance& Acquire(const Template& source);
+    void Activate(Instance& record);
     SceneObject* TakeInactive(const Template& source, Instance*& record);
     void Park(Instance& record);
     void Notify(Instance& record, bool spawned);
