@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,7 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UnregisterCase{"top removes all below", 3, {0, 1, 2}, {"d"}},
                       UnregisterCase{"middle removes itself and those above", 1, {1, 2, 3}, {"d", "c", "b", "a"}},
                       UnregisterCase{"middle removes the bottom and itself", 2, {0, 2}, {"d", "c", "b"}},
-                      UnregisterCase{"bottom removes everyone", 0, {0, 1, 2, 3}, {"d", "c", "b", "a"}}));
+                      UnregisterCase{"bottom removes everyone", 0, {0, 1, 2, 3}, {"d", "c", "b", "a"}}),
+    [](const ::testing::TestParamInfo<UnregisterCase>& info) {
+        std::string name = info.param.description;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
 
 TEST_F(EventBus, HandlerRegisteredDuringDispatchWaitsForTheNextSend) {
     Listener a = Make("a"), b = Make("b"), late = Make("late");
