@@ -1,5 +1,5 @@
-// Registers every component and data-asset type of the game (and of the engine) with the content
-// registries, so that scenes, templates and assets can name them.
+// Registers every component and data-asset type the content may name, the engine's and the game's,
+// so that scenes, templates and assets can use them.
 #pragma once
 
 #include "engine/content/AssetRegistry.h"

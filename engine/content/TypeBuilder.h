@@ -1,8 +1,12 @@
 // The registration API: Register<T>("Name").Field("speed", &T::speed).Range(0, 10).Field(...).
 // Each Field binds a member once; checks added after it (Range, Required, Check) apply to it.
+// Property binds a field written through a setter instead, for classes that must react when the
+// value changes (layout, visuals): Property("pivot", &T::SetPivot) or, when the authored type is
+// not the setter's, Property<Ref<Camera>>("camera", [](T& t, Ref<Camera> c) { t.SetCamera(c.Get()); }).
 #pragma once
 
 #include "engine/content/FieldCodecs.h"
+#include "engine/core/Guard.h"
 
 #include <functional>
 #include <memory>
@@ -19,8 +23,13 @@ public:
     // Returns an empty string when the value is acceptable, otherwise what is wrong with it.
     using Check = std::function<std::string(const V&)>;
 
+    using Setter = std::function<void(Owner&, V)>;
+
     TypedField(std::string name, V Owner::*member, CodecType codec)
         : FieldBinding(std::move(name), CodecType::TypeName()), member(member), codec(std::move(codec)) {}
+    TypedField(std::string name, Setter setter, CodecType codec)
+        : FieldBinding(std::move(name), CodecType::TypeName()), setter(std::move(setter)), codec(std::move(codec)),
+          guardName("the setter of field '" + Name() + "'") {}
 
     void AddCheck(Check check) { checks.push_back(std::move(check)); }
 
@@ -46,7 +55,15 @@ private:
     public:
         Value(const TypedField& field, Parsed parsed) : field(field), parsed(std::move(parsed)) {}
         void Apply(void* owner, const ObjectResolver& resolver) const override {
-            field.codec.Apply(parsed, static_cast<Owner*>(owner)->*field.member, resolver);
+            Owner& target = *static_cast<Owner*>(owner);
+            if (field.member) {
+                field.codec.Apply(parsed, target.*field.member, resolver);
+                return;
+            }
+            V value{};
+            field.codec.Apply(parsed, value, resolver);
+            // A setter is the class's own code: if it throws, the other fields still land.
+            Guard(field.guardName.c_str(), [&] { field.setter(target, std::move(value)); });
         }
 
     private:
@@ -54,8 +71,10 @@ private:
         Parsed parsed;
     };
 
-    V Owner::*member;
+    V Owner::*member = nullptr;
+    Setter setter;
     CodecType codec;
+    std::string guardName;
     std::vector<Check> checks;
 };
 
@@ -109,15 +128,31 @@ public:
     template <class M, class C>
     FieldBuilder<T, M> Field(std::string name, M C::*member, EnumNames<typename detail::EnumOf<M>::type> names) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered class");
-        using E = typename detail::EnumOf<M>::type;
-        static_assert(std::is_enum_v<E>, "only enum fields take a name table");
-        Codec<M> codec;
-        if constexpr (std::is_same_v<M, E>) {
-            codec.names = std::move(names);
-        } else {
-            codec.element.names = std::move(names);
-        }
-        return Add<M>(std::move(name), static_cast<M T::*>(member), std::move(codec));
+        return Add<M>(std::move(name), static_cast<M T::*>(member), EnumCodec<M>(std::move(names)));
+    }
+
+    // A field of authored type V handed to setter (which runs inside the callback guard).
+    template <class V> FieldBuilder<T, V> Property(std::string name, std::function<void(T&, V)> setter) {
+        static_assert(!std::is_enum_v<typename detail::EnumOf<V>::type>,
+                      "enum properties need their names: Property<E>(name, setter, {{\"A\", E::A}, ...})");
+        return AddProperty<V>(std::move(name), std::move(setter), Codec<V>{});
+    }
+    template <class V>
+    FieldBuilder<T, V> Property(std::string name, std::function<void(T&, V)> setter,
+                                EnumNames<typename detail::EnumOf<V>::type> names) {
+        return AddProperty<V>(std::move(name), std::move(setter), EnumCodec<V>(std::move(names)));
+    }
+    // A member setter (of T or a base of T) taking the authored type by value or const reference.
+    template <class C, class A>
+    FieldBuilder<T, std::decay_t<A>> Property(std::string name, void (C::*setter)(A)) {
+        static_assert(std::is_base_of_v<C, T>, "the setter must belong to the registered class");
+        return Property<std::decay_t<A>>(std::move(name), MemberSetter<std::decay_t<A>>(setter));
+    }
+    template <class C, class A>
+    FieldBuilder<T, std::decay_t<A>> Property(std::string name, void (C::*setter)(A),
+                                              EnumNames<typename detail::EnumOf<std::decay_t<A>>::type> names) {
+        static_assert(std::is_base_of_v<C, T>, "the setter must belong to the registered class");
+        return Property<std::decay_t<A>>(std::move(name), MemberSetter<std::decay_t<A>>(setter), std::move(names));
     }
 
     ContentType& Type() const { return *type; }
@@ -128,6 +163,26 @@ protected:
         auto& ref = *field;
         type->AddField(std::move(field));
         return FieldBuilder<T, M>(*type, ref);
+    }
+    template <class V> FieldBuilder<T, V> AddProperty(std::string name, std::function<void(T&, V)> setter, Codec<V> codec) {
+        auto field = std::make_unique<TypedField<T, V>>(std::move(name), std::move(setter), std::move(codec));
+        auto& ref = *field;
+        type->AddField(std::move(field));
+        return FieldBuilder<T, V>(*type, ref);
+    }
+    template <class V, class C, class A> static std::function<void(T&, V)> MemberSetter(void (C::*setter)(A)) {
+        return [setter](T& owner, V value) { (owner.*setter)(std::move(value)); };
+    }
+    template <class M> static Codec<M> EnumCodec(EnumNames<typename detail::EnumOf<M>::type> names) {
+        using E = typename detail::EnumOf<M>::type;
+        static_assert(std::is_enum_v<E>, "only enum fields take a name table");
+        Codec<M> codec;
+        if constexpr (std::is_same_v<M, E>) {
+            codec.names = std::move(names);
+        } else {
+            codec.element.names = std::move(names);
+        }
+        return codec;
     }
 
     ContentType* type;
