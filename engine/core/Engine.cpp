@@ -168,13 +168,16 @@ bool Engine::ParentActive(const SceneObject& object) const {
 }
 
 void Engine::EnableComponent(Component& c) {
-    if (c.state.enableNotified || c.state.destroyed) {
+    if (c.state.enableNotified || c.state.destroyed || c.state.destroyQueued) {
         return;
     }
     if (!c.state.awoken) {
         c.state.awoken = true;
+        ++activationDepth;
         RunHook(c, &Component::Awake, "Awake");
-        if (!c.enabled || !c.owner->activeInHierarchy || c.state.destroyed) {
+        --activationDepth;
+        if (!c.enabled || !c.owner->activeInHierarchy || c.state.destroyed || c.state.destroyQueued ||
+            c.owner->IsDestroying()) {
             return;
         }
     }
@@ -222,11 +225,32 @@ void Engine::OnComponentAttached(Component& c) {
     }
 }
 
-void Engine::Activate(SceneObject& o) {
-    if (o.activeInHierarchy || !o.activeSelf || o.destroyQueued) {
+void Engine::Activate(SceneObject& root) {
+    if (root.activeInHierarchy || !root.activeSelf || root.destroyQueued) {
+        return;
+    }
+    MarkActive(root);
+    RunActivation(root);
+}
+
+void Engine::MarkActive(SceneObject& o) {
+    // The whole tree reads as active before any hook runs, so that a hook that looks for another
+    // object of the tree (a system asking for another one) finds it even if it has not woken yet.
+    if (!o.activeSelf || o.destroyQueued) {
         return;
     }
     o.activeInHierarchy = true;
+    for (auto& child : o.transform.children) {
+        MarkActive(*child);
+    }
+}
+
+void Engine::RunActivation(SceneObject& o) {
+    if (!o.activeInHierarchy) {
+        return;
+    }
+    // Destruction asked for by these hooks waits for the end of the frame (see DestroyImmediate).
+    ++activationDepth;
     // Index loops: hooks may add components or children while we walk.
     for (size_t i = 0; i < o.components.size() && o.activeInHierarchy; ++i) {
         Component& c = *o.components[i];
@@ -241,8 +265,9 @@ void Engine::Activate(SceneObject& o) {
         }
     }
     for (size_t i = 0; i < o.transform.children.size() && o.activeInHierarchy; ++i) {
-        Activate(*o.transform.children[i]);
+        RunActivation(*o.transform.children[i]);
     }
+    --activationDepth;
 }
 
 void Engine::Deactivate(SceneObject& o) {
@@ -445,8 +470,9 @@ void Engine::FlushDestroyQueue() {
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
-    if (destroyDepth > 0) {
-        // Asked for from inside another destruction (an OnDestroy hook): finish that one first.
+    if (destroyDepth > 0 || activationDepth > 0) {
+        // Asked for from inside another destruction (an OnDestroy hook) or an activation (Awake,
+        // OnEnable): what is on the stack still uses the object, so it goes at the end of the frame.
         Destroy(object);
         return;
     }
@@ -454,7 +480,7 @@ void Engine::DestroyImmediate(SceneObject& object) {
 }
 
 void Engine::DestroyImmediate(Component& component) {
-    if (destroyDepth > 0) {
+    if (destroyDepth > 0 || activationDepth > 0) {
         Destroy(component);
         return;
     }

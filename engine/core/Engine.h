@@ -116,6 +116,8 @@ public:
     // object destroys its children first.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
+    // At once; from inside Awake/OnEnable of an activation or OnDestroy of another destruction it
+    // waits for the end of the frame, since the caller's frame still uses the object.
     void DestroyImmediate(SceneObject& object);
     void DestroyImmediate(Component& component);
     // Moves a root object (and its tree) to the persistent scene, which no scene change closes.
@@ -140,6 +142,9 @@ public:
     // Internal: called by SceneObject and Component.
     void OnComponentAttached(Component& c);
     void Activate(SceneObject& root);
+    // The two halves of Activate, for activating several trees at once (a scene's roots).
+    void MarkActive(SceneObject& root);
+    void RunActivation(SceneObject& root);
     void Deactivate(SceneObject& root);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -184,6 +189,7 @@ private:
     double fixedAccumulator = 0.0;
     bool quitRequested = false;
     int destroyDepth = 0;
+    int activationDepth = 0;
     Engine* previous = nullptr;
 };
 

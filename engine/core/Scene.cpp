@@ -109,12 +109,13 @@ Scene* SceneManager::Open(const SceneInfo& info, int buildIndex, LoadSceneMode m
         return nullptr;
     }
     scene.loaded = true;
-    // Hooks run only now that the whole scene is there, roots in order.
+    // Hooks run only now that the whole scene is there, roots in order; every object reads as
+    // active before the first hook, as within one tree.
     for (int i = 0; i < scene.RootCount(); ++i) {
-        SceneObject& root = scene.GetRoot(i);
-        if (root.ActiveSelf() && !root.ActiveInHierarchy()) {
-            engine.Activate(root);
-        }
+        engine.MarkActive(scene.GetRoot(i));
+    }
+    for (int i = 0; i < scene.RootCount(); ++i) {
+        engine.RunActivation(scene.GetRoot(i));
     }
     if (!active || mode == LoadSceneMode::Single) {
         SetActiveScene(scene);

@@ -1,5 +1,7 @@
 #include "game/framework/Brindle.h"
 
+#include "game/framework/EventManager.h"
+
 #include <stdexcept>
 #include <unordered_map>
 
@@ -55,6 +57,9 @@ void Brindle::Remove(std::type_index type, Engine::Component& service) {
 
 void Brindle::ResetForNewEngine() {
     Systems().clear();
+    // Systems of the last engine skip their teardown while it quits; their handlers must not
+    // outlive them into the next engine of the process.
+    EventSystem::EventManager::ClearAllHandlers();
     SingletonComponent<Brindle>::ResetForNewEngine();
 }
 

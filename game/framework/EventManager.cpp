@@ -2,6 +2,21 @@
 
 namespace BrindleGames::EventSystem {
 
+namespace {
+std::vector<void (*)()>& HandlerLists() {
+    static std::vector<void (*)()> lists;
+    return lists;
+}
+} // namespace
+
+void detail::AddHandlerList(void (*clear)()) { HandlerLists().push_back(clear); }
+
+void EventManager::ClearAllHandlers() {
+    for (auto clear : HandlerLists()) {
+        clear();
+    }
+}
+
 void EventManager::SetTraceSink(EventTraceSink* sink) { detail::traceSink = sink; }
 
 EventTraceSink* EventManager::TraceSink() { return detail::traceSink; }

@@ -107,6 +107,8 @@ template <class R, class E> struct HandlerTraits<void (R::*)(const E&) noexcept>
 };
 // The attached trace sink, or none; read inline so that an untraced Send costs one load.
 inline EventTraceSink* traceSink = nullptr;
+// Each handler list adds its Clear here when it is first used, so that all can be emptied at once.
+void AddHandlerList(void (*clear)());
 void Trace(std::string_view eventName, const CustomEvent& event);
 } // namespace detail
 
@@ -114,7 +116,7 @@ void Trace(std::string_view eventName, const CustomEvent& event);
 template <class E> class EventHandlers {
 public:
     static EventHandlers& Instance() {
-        static EventHandlers _instance;
+        static EventHandlers& _instance = Make();
         return _instance;
     }
 
@@ -192,6 +194,11 @@ public:
 
 private:
     EventHandlers() = default;
+    static EventHandlers& Make() {
+        static EventHandlers list;
+        detail::AddHandlerList([] { list.Clear(); });
+        return list;
+    }
     std::vector<EventHandler<E>> handlers;
     int dispatchDepth = 0;
     bool blanks = false;
@@ -222,6 +229,10 @@ public:
         using E = typename detail::HandlerTraits<decltype(Method)>::Event;
         UnregisterHandler<E>(EventHandler<E>::template Bind<Method>(receiver));
     }
+
+    // Drops every registration of every event class: a new engine in the same process (a test, a
+    // second headless session) must not reach the handlers of the systems of the last one.
+    static void ClearAllHandlers();
 
     // One observer of every Send, or none. The caller keeps the sink alive while it is attached.
     static void SetTraceSink(EventTraceSink* sink);

@@ -183,3 +183,55 @@ TEST_F(HookOrder, AnExceptionEndsOnlyThatHook) {
     Journal j = Take();
     EXPECT_EQ(std::count(j.begin(), j.end(), "A.Update"), 2);
 }
+
+TEST_F(HookOrder, AComponentMayDestroyItselfOrItsObjectInAwake) {
+    class SelfDestructs : public Component {
+    public:
+        bool object = false;
+        explicit SelfDestructs(bool wholeObject) : object(wholeObject) {}
+        void Awake() override {
+            if (object) {
+                GetEngine().DestroyImmediate(GetSceneObject());
+            } else {
+                GetEngine().DestroyImmediate(*this);
+            }
+        }
+        void OnEnable() override { ADD_FAILURE() << "enabled after destroying itself"; }
+    };
+    SceneObject& a = engine.CreateObject("A");
+    Ref<SelfDestructs> self(a.AddComponent<SelfDestructs>(false));
+    EXPECT_TRUE(self) << "the caller still holds it until the end of the frame";
+
+    Template tree("Tree", [&](SceneObject& root) {
+        root.AddComponent<SelfDestructs>(true);
+        root.AddComponent<Recorder>(journal, "After");
+        return true;
+    });
+    Ref<SceneObject> instance(engine.Instantiate(tree));
+    EXPECT_TRUE(instance);
+    EXPECT_TRUE(instance->IsDestroying());
+    engine.Tick(0.01f);
+    EXPECT_FALSE(self);
+    EXPECT_FALSE(instance);
+    EXPECT_EQ(a.ComponentCount(), 0);
+}
+
+TEST_F(HookOrder, EveryObjectOfASceneReadsAsActiveBeforeTheFirstAwake) {
+    // A component that looks for another during its Awake finds it even when it wakes later.
+    class Seeker : public Component {
+    public:
+        Recorder* found = nullptr;
+        void Awake() override { found = GetEngine().FindFirstOfType<Recorder>(); }
+    };
+    engine.Scenes().SetBuildScenes({{"Two", "two"}});
+    engine.Scenes().SetLoader([&](Engine::Engine& e, Scene& s, std::string&) {
+        e.CreateObject("First", s).AddComponent<Seeker>();
+        e.CreateObject("Second", s).AddComponent<Recorder>(journal, "Second");
+        return true;
+    });
+    engine.Scenes().LoadScene("Two", LoadSceneMode::Additive);
+    auto* seeker = engine.FindFirstOfType<Seeker>();
+    ASSERT_NE(seeker, nullptr);
+    EXPECT_NE(seeker->found, nullptr);
+    EXPECT_EQ(Take(), (Journal{"Second.Awake", "Second.OnEnable"}));
+}

@@ -1,6 +1,8 @@
 // A fresh engine with a registry, a throwaway data folder and a preference store, for the service tests.
 #pragma once
 
+#include <functional>
+
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/framework/Brindle.h"
@@ -27,10 +29,15 @@ protected:
     ~ServiceFixture() override { Shutdown(); }
 
     // Boots an engine over the same folder, as a new launch of the game would.
-    void Boot(bool withRegistry = true, bool hibritSave = true) {
+    // beforeSystems runs after the process-wide reset and before any system starts (to listen to
+    // what they send while starting).
+    void Boot(bool withRegistry = true, bool hibritSave = true, const std::function<void()>& beforeSystems = {}) {
         Shutdown();
         BrindleGames::Brindle::ResetForNewEngine();
         BrindleGames::Save::SaveSystem::ResetForNewEngine();
+        if (beforeSystems) {
+            beforeSystems();
+        }
         preferences = std::make_unique<Engine::PreferenceStore>(folder.FilePath("prefs.json"));
         storage = std::make_unique<BrindleGames::Save::SaveStorage>(folder.Path(), *preferences, "BagDash");
         engine = std::make_unique<Engine::Engine>();
