@@ -1,0 +1,70 @@
+#include "game/flow/DefaultLevelController.h"
+
+#include "game/flow/GamePlayManager.h"
+#include "game/flow/GamePlayPoolSystem.h"
+#include "game/flow/ILevelCameraRig.h"
+#include "game/flow/LevelSystem.h"
+#include "game/flow/SceneSystem.h"
+#include "game/levels/LevelDataSpawnController.h"
+
+namespace BrindleGames::Levels {
+
+ILevelSystem* FindLevelSystem() { return Brindle::GetSystem<LevelSystem>(); }
+Scenes::ISceneSystem* FindSceneSystem() { return Brindle::GetSystem<Scenes::SceneSystem>(); }
+
+void DefaultLevelController::Collect() {
+    if (collected) {
+        return;
+    }
+    collected = true;
+    Engine::Engine& engine = GetEngine();
+    for (auto* spawner : engine.FindAllOfType<ISpawnManager<LevelData>>()) {
+        _spawnControllers.emplace_back(spawner);
+    }
+    for (auto* manager : engine.FindAllOfType<GamePlay::Managers::IGamePlayManager<LevelData>>()) {
+        _gamePlayManagers.emplace_back(manager);
+    }
+    _cameraRigController = engine.FindFirstOfType<ILevelCameraRig>();
+}
+
+Engine::Task DefaultLevelController::LoadLevelAssetsAndConfiguration() {
+    Collect();
+    const LevelData& level = *currentLevel;
+    for (const auto& spawner : _spawnControllers) {
+        if (auto* s = spawner.Get()) {
+            s->Spawn(level);
+        }
+    }
+    co_await Engine::NextFrame();
+    for (const auto& manager : _gamePlayManagers) {
+        if (auto* m = manager.Get()) {
+            m->Initialize(level);
+        }
+    }
+    co_await Engine::NextFrame();
+    if (ILevelCameraRig* rig = _cameraRigController.Get()) {
+        rig->Initialize();
+    }
+    co_await Engine::NextFrame();
+}
+
+Engine::Task DefaultLevelController::UnLoadLevelAssetsAndConfiguration() {
+    Collect();
+    for (const auto& spawner : _spawnControllers) {
+        if (auto* s = spawner.Get()) {
+            s->Desapwn();
+        }
+    }
+    for (const auto& manager : _gamePlayManagers) {
+        if (auto* m = manager.Get()) {
+            m->DeInitialize();
+        }
+    }
+    Brindle::GetSystem<GamePlay::Pools::GamePlayPoolSystem>()->DespawnAll();
+    if (ILevelCameraRig* rig = _cameraRigController.Get()) {
+        rig->DeInitialize();
+    }
+    co_await Engine::NextFrame();
+}
+
+} // namespace BrindleGames::Levels

@@ -1,0 +1,126 @@
+#include "game/flow/LevelSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/flow/LevelControllerClasses.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/events/GameStateEvents.h"
+#include "game/framework/events/LevelEvents.h"
+
+namespace BrindleGames::Levels {
+
+using EventSystem::EventManager;
+
+std::span<const Save::SavedField> LevelSystem::SavedFields() const {
+    static const Save::SavedField fields[] = {
+        Save::SavedAs<&LevelSystem::currentLevelNumber>("Brindle.Level.CurrentLevelNumber"),
+        Save::SavedAs<&LevelSystem::highestLevelNumber>("Brindle.Level.HighestLevelNumber"),
+    };
+    return fields;
+}
+
+void LevelSystem::SetDefaults() {
+    currentLevelNumber = 1;
+    highestLevelNumber = 1;
+}
+
+void LevelSystem::Initialize() { EventManager::RegisterHandler<&LevelSystem::OnGameWon>(this); }
+
+void LevelSystem::DeInitialize() {
+    StopAllTasks();
+    EventManager::UnregisterHandler<&LevelSystem::OnGameWon>(this);
+}
+
+void LevelSystem::ConfigureAndLoadLevel() {
+    SetLevel();
+    SetLevelContoller();
+    LoadLevel();
+}
+
+void LevelSystem::SetLevel() {
+    const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
+    int index = currentLevelNumber;
+    if (!allLeves || index < 0 || index >= count) {
+        Engine::Debug::LogError("CurrentLevel number is out of index of AllLevels.");
+        currentLevelNumber = LOOP_LEVEL_INDEX;
+        if (!allLeves) {
+            currentLevel = nullptr;
+            return;
+        }
+        index = LOOP_LEVEL_INDEX;
+    }
+    // Level assets are read-only content; the level interface only hands them on to the events.
+    currentLevel = const_cast<BaseLevel*>(allLeves->Levels.at(static_cast<size_t>(index)));
+}
+
+const std::vector<Engine::Ref<ILevelController>>& LevelSystem::LevelControllers() {
+    if (!levelControllersCollected) {
+        levelControllersCollected = true;
+        for (ILevelController* controller : GetSceneObject().GetComponentsInChildren<ILevelController>()) {
+            _levelControllers.emplace_back(controller);
+        }
+    }
+    return _levelControllers;
+}
+
+void LevelSystem::SetLevelContoller() {
+    previousLevelController = currentLevelController;
+    const auto& controllers = LevelControllers();
+    currentLevelController = nullptr;
+    if (!currentLevel) {
+        return;
+    }
+    std::optional<std::type_index> type = currentLevel->LevelControllerType();
+    if (!type) {
+        auto* asset = dynamic_cast<BaseLevel*>(currentLevel);
+        Engine::Debug::LogError("Level '" + (asset ? asset->Key() : std::string()) +
+                                "' names the unknown level controller class '" +
+                                (asset ? asset->levelControllerType : std::string()) + "'; it is not loaded.");
+        return;
+    }
+    for (const auto& controller : controllers) {
+        if (ILevelController* c = controller.Get(); c && std::type_index(typeid(*c)) == *type) {
+            currentLevelController = c;
+            return;
+        }
+    }
+}
+
+void LevelSystem::LoadLevel() {
+    if (ILevelController* controller = currentLevelController.Get()) {
+        controller->LoadLevel(currentLevel, previousLevelController.Get());
+    }
+}
+
+void LevelSystem::IncreaseLevel() {
+    const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
+    if (currentLevelNumber < count - 1) {
+        ++currentLevelNumber;
+    } else {
+        currentLevelNumber = LOOP_LEVEL_INDEX;
+    }
+    ++highestLevelNumber;
+}
+
+void LevelSystem::SetCurrentLevelNumberViaID(std::string_view levelId) {
+    currentLevelNumber = -1;
+    if (!allLeves) {
+        return;
+    }
+    for (size_t i = 0; i < allLeves->Levels.size(); ++i) {
+        if (allLeves->Levels[i] && allLeves->Levels[i]->ID() == levelId) {
+            currentLevelNumber = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void LevelSystem::LevelLoaded(ILevel* level, const void* levelRef) {
+    EventManager::Send(LevelLoadedEvent::Create(level, levelRef));
+}
+
+void LevelSystem::LevelUnLoaded() { EventManager::Send(LevelUnloadedEvent::Create()); }
+
+void LevelSystem::OnGameWon(const GameStates::GameWonEvent&) { IncreaseLevel(); }
+
+} // namespace BrindleGames::Levels

@@ -1,0 +1,70 @@
+#include "engine/content/ContentLibrary.h"
+#include "engine/registry/EngineContent.h"
+#include "game/flow/AllLevels.h"
+#include "game/flow/FlowContent.h"
+#include "game/flow/GameStateClasses.h"
+#include "game/flow/GameStateSystem.h"
+#include "game/flow/LevelSystem.h"
+#include "game/flow/SceneSystem.h"
+#include "game/framework/AppSettings.h"
+#include "game/framework/FrameworkContent.h"
+#include "game/levels/LevelsContent.h"
+
+#include <gtest/gtest.h>
+
+using namespace BrindleGames;
+
+namespace {
+
+class FlowContentFiles : public ::testing::Test {
+protected:
+    FlowContentFiles() {
+        Engine::RegisterEngineContent(components, assets);
+        RegisterFrameworkContent(components, assets);
+        RegisterLevelsContent(components, assets);
+        RegisterFlowContent(components, assets);
+    }
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    Engine::ContentLibrary content{BAGDASH_CONTENT_DIR, components, assets};
+    Engine::ContentErrors errors;
+};
+
+TEST_F(FlowContentFiles, TheSixStateAssetsAreOnePerClass) {
+    std::vector<std::string> classes;
+    for (const char* key : {"states/GameInitialState", "states/GameReadyState", "states/GamePlayingState",
+                            "states/GamePausedState", "states/GameWonState", "states/GameFailedState"}) {
+        const auto* state = content.LoadAsset<GameStates::BaseGameState>(key, errors);
+        ASSERT_NE(state, nullptr) << key;
+        classes.emplace_back(GameStates::GameStateClasses().NameOf(typeid(*state)));
+    }
+    EXPECT_EQ(errors.Count(), 0) << errors.ToString();
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(std::unique(classes.begin(), classes.end()), classes.end());
+}
+
+TEST_F(FlowContentFiles, TheCatalogueHasOneBonusEntryAfterEntryZero) {
+    const auto* catalogue = content.LoadAsset<Levels::AllLevels>("levels/catalogue", errors);
+    ASSERT_NE(catalogue, nullptr) << errors.ToString();
+    ASSERT_GE(catalogue->Levels.size(), 3u);
+    int bonus = 0;
+    for (size_t i = 1; i < catalogue->Levels.size(); ++i) {
+        ASSERT_TRUE(catalogue->Levels[i]->LevelControllerType().has_value()) << i;
+        bonus += dynamic_cast<const Levels::BonusLevelData*>(catalogue->Levels[i]) ? 1 : 0;
+    }
+    EXPECT_EQ(bonus, 1);
+}
+
+TEST_F(FlowContentFiles, TheFlowTemplateAndTheSettingsLoad) {
+    EXPECT_NE(content.LoadTemplate("boot/Flow", errors), nullptr);
+    EXPECT_NE(content.LoadAsset<AppSettingsAsset>("settings", errors), nullptr);
+    EXPECT_EQ(errors.Count(), 0) << errors.ToString();
+}
+
+TEST_F(FlowContentFiles, AnUnknownControllerClassIsAContentError) {
+    const auto json = Engine::Json::parse(R"({"type": "BonusLevelData", "fields": {"levelControllerType": "Nope"}})");
+    EXPECT_EQ(content.LoadAssetFromJson("levels/Broken", json, errors), nullptr);
+    EXPECT_TRUE(errors.Contains("expected a level controller class")) << errors.ToString();
+}
+
+} // namespace

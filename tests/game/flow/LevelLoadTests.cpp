@@ -1,0 +1,137 @@
+#include "LevelFixture.h"
+
+#include "game/flow/GamePlayPoolSystem.h"
+
+#include <optional>
+
+using namespace BrindleGames;
+using namespace BrindleGames::Levels;
+
+namespace {
+
+class LevelLoad : public FlowTest::LevelFixture {
+protected:
+    void SetUp() override {
+        MakeCatalogue(4);
+        Boot();
+        SetUpScenes();
+        engine->Scenes().LoadScene("Game", Engine::LoadSceneMode::Additive);
+        Engine::SceneObject& coverObject = engine->CreateObject("LoadingWindow");
+        engine->DontDestroyOnLoad(coverObject); // the game scene may close under it
+        cover = &coverObject.AddComponent<Engine::Component>();
+        screens.loadingWindow = cover;
+        notes.emplace(); // after the boot, which starts the bus afresh
+    }
+
+    // The log without the frame numbers.
+    static std::vector<std::string> What(const std::vector<std::string>& log) {
+        std::vector<std::string> out;
+        for (const auto& line : log) {
+            out.push_back(line.substr(line.find(' ') + 1));
+        }
+        return out;
+    }
+    static int64_t FrameOf(const std::string& what) {
+        for (const auto& line : FlowTest::PartLog()) {
+            if (line.substr(line.find(' ') + 1) == what) {
+                return std::stoll(line.substr(0, line.find(' ')));
+            }
+        }
+        return -1;
+    }
+    std::vector<std::string> CoverCalls() const {
+        std::vector<std::string> out;
+        for (const auto& c : screens.calls) {
+            if (c.rfind("cover", 0) == 0) {
+                out.push_back(c);
+            }
+        }
+        return out;
+    }
+
+    Engine::Component* cover = nullptr;
+    std::optional<FlowTest::LevelEventNotes> notes;
+};
+
+TEST_F(LevelLoad, TheFirstLevelIsBuiltOneStepAFrameWithoutTheCoverComingIn) {
+    LevelSystem& system = AddLevelSystem();
+    Frames(8);
+    // The scene system asks for the level at the end of its first frame.
+    EXPECT_EQ(FlowTest::PartLog(),
+              (std::vector<std::string>{"2 LevelUnloaded", "2 spawn L1", "3 manager L1", "4 rig", "5 LevelLoaded L1"}));
+    EXPECT_EQ(CoverCalls(), (std::vector<std::string>{"cover out"}));
+    EXPECT_EQ(system.PreviousLevelController(), nullptr);
+    EXPECT_FALSE(DefaultLevelController::SessionFirstOpen());
+    EXPECT_TRUE(BonusLevelController::SessionFirstOpen());
+}
+
+TEST_F(LevelLoad, ARetryClearsAndRebuildsWithTheSameControllerBehindTheCover) {
+    LevelSystem& system = AddLevelSystem();
+    AddStateSystem();
+    Frames(8);
+    FlowTest::PartLog().clear();
+    screens.calls.clear();
+    system.ConfigureAndLoadLevel();
+    EXPECT_EQ(system.PreviousLevelController(), system.CurrentLevelController());
+    Frames(12);
+    EXPECT_EQ(What(FlowTest::PartLog()), (std::vector<std::string>{"despawn", "manager off", "rig off", "LevelUnloaded",
+                                                                  "spawn L1", "manager L1", "rig", "LevelLoaded L1"}));
+    // The clearing happens in one frame, once the cover is up.
+    EXPECT_EQ(FrameOf("despawn"), FrameOf("rig off"));
+    EXPECT_EQ(FrameOf("manager L1"), FrameOf("spawn L1") + 1);
+    EXPECT_EQ(FrameOf("rig"), FrameOf("spawn L1") + 2);
+    EXPECT_EQ(FrameOf("LevelLoaded L1"), FrameOf("spawn L1") + 3);
+    EXPECT_EQ(CoverCalls(), (std::vector<std::string>{"cover in", "cover out"}));
+    EXPECT_TRUE(Brindle::GetSystem<GameStates::GameStateSystem>()->CurrentGameState()->IsStateActive());
+    EXPECT_EQ(std::string(GameStates::GameStateClasses().NameOf(
+                  typeid(*Brindle::GetSystem<GameStates::GameStateSystem>()->CurrentGameState()))),
+              "BrindleGames.GameStates.GameReadyState");
+}
+
+TEST_F(LevelLoad, SwitchingToABonusLevelClearsWithTheDefaultControllerAndBuildsNothing) {
+    LevelSystem& system = AddLevelSystem();
+    Frames(8);
+    FlowTest::PartLog().clear();
+    screens.calls.clear();
+    system.SetLevelIndex(2);
+    system.ConfigureAndLoadLevel();
+    Frames(10);
+    EXPECT_EQ(What(FlowTest::PartLog()),
+              (std::vector<std::string>{"despawn", "manager off", "rig off", "LevelUnloaded", "LevelLoaded B2"}));
+    // The bonus controller's first load brings no cover in.
+    EXPECT_EQ(CoverCalls(), (std::vector<std::string>{"cover out"}));
+}
+
+TEST_F(LevelLoad, TheGameSceneIsOpenedWhenItIsNotOpenYet) {
+    engine->Scenes().UnloadSceneAsync("Game");
+    Frames(1);
+    ASSERT_EQ(engine->Scenes().GetSceneByName("Game"), nullptr);
+    AddLevelSystem();
+    Frames(10);
+    EXPECT_NE(engine->Scenes().GetSceneByName("Game"), nullptr);
+    EXPECT_EQ(What(FlowTest::PartLog()),
+              (std::vector<std::string>{"LevelUnloaded", "spawn L1", "manager L1", "rig", "LevelLoaded L1"}));
+    EXPECT_EQ(sceneSystem->ActiveScenes(), (std::vector<std::string>{"scenes/Game.json"}));
+}
+
+TEST_F(LevelLoad, PoolsAreSweptWithTheLevel) {
+    struct Sweep final : public Engine::Component, public GamePlay::Pools::IDespawnablePoolController {
+        int sweeps = 0;
+        void DespawnAll() override { Note(); }
+        void Note() {
+            ++sweeps;
+            FlowTest::Note("pools");
+        }
+    };
+    LevelSystem& system = AddLevelSystem();
+    Frames(8);
+    auto& sweep = engine->CreateObject("Pool").AddComponent<Sweep>();
+    Brindle::GetSystem<GamePlay::Pools::GamePlayPoolSystem>()->AddToPool(sweep);
+    FlowTest::PartLog().clear();
+    system.ConfigureAndLoadLevel();
+    Frames(12);
+    EXPECT_EQ(What(FlowTest::PartLog()).at(2), "pools"); // after the managers, before the rig
+    EXPECT_EQ(sweep.sweeps, 1);
+}
+
+} // namespace
