@@ -1,0 +1,87 @@
+#include "game/ui/UiContent.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/screens/LevelPanel.h"
+#include "game/ui/screens/PlayButton.h"
+#include "game/ui/screens/RestartButton.h"
+#include "game/ui/screens/ScreenWindows.h"
+#include "game/ui/screens/StaticMainCanvas.h"
+#include "game/ui/screens/ToastMessageWindow.h"
+#include "game/ui/tutorials/EightSlideHandTutorial.h"
+#include "game/ui/tutorials/SwipeHandTutorial.h"
+#include "game/ui/tutorials/TapHandTutorial.h"
+#include "game/ui/tutorials/TutorialSystem.h"
+#include "game/ui/windows/LoadingWindow.h"
+#include "game/ui/windows/NonMainSceneCanvas.h"
+#include "game/ui/windows/WindowSystem.h"
+
+namespace BrindleGames {
+
+namespace {
+
+using namespace Windows;
+using namespace Windows::MainUISystem;
+using namespace Tutorial;
+
+template <class W> Engine::TypeBuilder<W> WindowFields(Engine::TypeBuilder<W> type) {
+    type.Field("cameraRenderMode", &W::cameraRenderMode,
+               {{"ScreenSpaceOverlay", Engine::RenderMode::ScreenSpaceOverlay},
+                {"ScreenSpaceCamera", Engine::RenderMode::ScreenSpaceCamera},
+                {"WorldSpace", Engine::RenderMode::WorldSpace}})
+        .Field("blockerObject", &W::blockerObject);
+    return type;
+}
+
+template <class T> Engine::TypeBuilder<T> TutorialFields(Engine::TypeBuilder<T> type) {
+    Engine::EnumNames<Engine::Ease> eases;
+    for (int i = 0; i < Engine::EaseCount; ++i) {
+        auto e = static_cast<Engine::Ease>(i);
+        eases.push_back({std::string(Engine::EaseName(e)), e});
+    }
+    WindowFields(type)
+        .Field("handImage", &T::handImage)
+        .Field("handRectTransform", &T::handRectTransform)
+        .Field("textRectTransform", &T::textRectTransform)
+        .Field("text", &T::text)
+        .Field("duration", &T::duration).Range(0.01, 1e3)
+        .Field("delayBetweenLoops", &T::delayBetweenLoops).Range(0, 1e3)
+        .Field("ease", &T::ease, std::move(eases));
+    return type;
+}
+
+} // namespace
+
+void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegistry&) {
+    components.Register<WindowSystem>("WindowSystem").Field("windowTemplates", &WindowSystem::windowTemplates);
+    WindowFields(components.Register<LoadingWindow>("LoadingWindow"));
+    components.Register<NonMainSceneCanvas>("NonMainSceneCanvas");
+
+    WindowFields(components.Register<MainMenuWindow>("MainMenuWindow"));
+    WindowFields(components.Register<GamePlayWindow>("GamePlayWindow"));
+    WindowFields(components.Register<GameWonWindow>("GameWonWindow")).Field("nextButton", &GameWonWindow::nextButton);
+    WindowFields(components.Register<GameFailedWindow>("GameFailedWindow"))
+        .Field("retryButton", &GameFailedWindow::retryButton);
+    WindowFields(components.Register<StaticMainCanvas>("StaticMainCanvas"));
+    WindowFields(components.Register<ToastMessageWindow>("ToastMessageWindow"))
+        .Field("textCanvasGroup", &ToastMessageWindow::textCanvasGroup)
+        .Field("textPanelRectTransform", &ToastMessageWindow::textPanelRectTransform)
+        .Field("toastText", &ToastMessageWindow::toastText);
+    components.Register<GamePlay::UI::LevelPanel>("LevelPanel").Field("levelText", &GamePlay::UI::LevelPanel::levelText);
+    components.Register<GamePlay::UI::PlayButton>("PlayButton");
+    components.Register<RestartButton>("RestartButton");
+
+    components.Register<TutorialSystem>("TutorialSystem")
+        .Field("handTutorialTemplates", &TutorialSystem::handTutorialTemplates);
+    TutorialFields(components.Register<SwipeHandTutorial>("SwipeHandTutorial"))
+        .Field("rightTo", &SwipeHandTutorial::rightTo)
+        .Field("leftTo", &SwipeHandTutorial::leftTo);
+    TutorialFields(components.Register<TapHandTutorial>("TapHandTutorial"))
+        .Field("tapRectTransform", &TapHandTutorial::tapRectTransform)
+        .Field("tapImage", &TapHandTutorial::tapImage);
+    TutorialFields(components.Register<EightSlideHandTutorial>("EightSlideHandTutorial"));
+}
+
+} // namespace BrindleGames

@@ -1,0 +1,25 @@
+#include "game/ui/screens/LevelPanel.h"
+
+#include "engine/ui/Graphic.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/events/LevelEvents.h"
+#include "game/ui/FlowLink.h"
+
+#include <string>
+
+namespace BrindleGames::GamePlay::UI {
+
+using EventSystem::EventManager;
+
+void LevelPanel::OnEnable() { EventManager::RegisterHandler<&LevelPanel::OnLevelLoaded>(this); }
+
+void LevelPanel::OnDisable() { EventManager::UnregisterHandler<&LevelPanel::OnLevelLoaded>(this); }
+
+// The level reached, not the catalogue entry, so the label keeps counting when the list loops.
+void LevelPanel::OnLevelLoaded(const Levels::LevelLoadedEvent&) {
+    if (Engine::Text* text = levelText.Get()) {
+        text->SetText("Level " + std::to_string(Windows::FlowLink::HighestLevelNumber()));
+    }
+}
+
+} // namespace BrindleGames::GamePlay::UI

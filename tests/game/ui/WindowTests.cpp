@@ -1,0 +1,216 @@
+#include "UiFixture.h"
+
+#include "engine/core/Log.h"
+#include "game/ui/windows/LoadingType.h"
+#include "game/ui/windows/LoadingWindow.h"
+
+namespace UiTests {
+
+namespace {
+
+// A window whose own progress takes four frames.
+class SlowWindow final : public BaseWindow {
+protected:
+    Engine::Task AppearProgress() override {
+        for (int i = 0; i < 4; ++i) {
+            co_await Engine::NextFrame();
+        }
+    }
+};
+
+class WindowTests : public UiFixture {
+protected:
+    // A parent window with two child windows on child objects (one authored inactive).
+    ProbeWindow& ParentWithChildren() {
+        Engine::SceneObject& root = engine->CreateObject("Parent");
+        root.AddComponent<Engine::RectTransform>();
+        root.AddComponent<Engine::CanvasGroup>();
+        auto& parent = root.AddComponent<ProbeWindow>();
+        for (const char* name : {"ChildA", "ChildB"}) {
+            Engine::SceneObject& child = engine->CreateObject(name, &root.GetTransform());
+            child.AddComponent<Engine::RectTransform>();
+            child.AddComponent<Engine::CanvasGroup>();
+            children.push_back(&child.AddComponent<ProbeWindow>());
+        }
+        children[1]->GetSceneObject().SetActive(false);
+        return parent;
+    }
+    std::vector<ProbeWindow*> children;
+};
+
+TEST_F(WindowTests, ChildWindowsAreGatheredBelowTheWindowOnly) {
+    ProbeWindow& parent = ParentWithChildren();
+    // A second window on the parent's own object is not a child.
+    auto& sibling = parent.GetSceneObject().AddComponent<OtherWindow>();
+    ASSERT_EQ(parent.Windows().size(), 2u);
+    EXPECT_EQ(parent.Windows()[0].Get(), children[0]);
+    EXPECT_EQ(parent.Windows()[1].Get(), children[1]);
+    EXPECT_TRUE(sibling.Windows().size() == 2u);
+    EXPECT_EQ(parent.initializeCalls, 1);
+}
+
+TEST_F(WindowTests, AppearRunsFrameByFrameAndWaitsForChildren) {
+    ProbeWindow& parent = ParentWithChildren();
+    parent.GetSceneObject().SetActive(false);
+    parent.Appear();
+    // Children are appeared at once, the inactive one activated.
+    EXPECT_TRUE(parent.GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(children[1]->GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(parent.IsAppearing());
+    EXPECT_TRUE(parent.CanvasGroup()->blocksRaycasts);
+    parent.Appear(); // ignored while appearing
+    Frame();
+    EXPECT_FALSE(parent.IsVisible());
+    Frame();
+    EXPECT_TRUE(parent.IsVisible());
+    EXPECT_FALSE(parent.IsAppearing());
+    EXPECT_EQ(parent.appearingCompleteCalls, 1);
+    for (ProbeWindow* child : children) {
+        EXPECT_TRUE(child->IsVisible());
+    }
+}
+
+TEST_F(WindowTests, ParentStaysAppearingUntilItsLastChildHasAppeared) {
+    ProbeWindow& parent = ParentWithChildren();
+    Engine::SceneObject& slowObject = engine->CreateObject("Slow", &parent.GetTransform());
+    auto& slow = slowObject.AddComponent<SlowWindow>();
+    parent.Appear();
+    Frames(2);
+    EXPECT_TRUE(children[0]->IsVisible());
+    EXPECT_TRUE(parent.IsAppearing());
+    EXPECT_FALSE(parent.IsVisible());
+    Frames(3);
+    EXPECT_TRUE(slow.IsVisible());
+    EXPECT_TRUE(parent.IsVisible());
+    EXPECT_FALSE(parent.IsAppearing());
+}
+
+TEST_F(WindowTests, DisappearWithDeactivationHidesChildrenWithoutDeactivatingThem) {
+    ProbeWindow& parent = ParentWithChildren();
+    parent.Appear();
+    Frames(2);
+    parent.Disappear({}, {}, true);
+    EXPECT_FALSE(parent.CanvasGroup()->blocksRaycasts);
+    Frames(2);
+    EXPECT_FALSE(parent.IsVisible());
+    EXPECT_FALSE(parent.GetSceneObject().ActiveSelf());
+    EXPECT_EQ(parent.disappearingCompleteCalls, 1);
+    for (ProbeWindow* child : children) {
+        EXPECT_FALSE(child->IsVisible());
+        EXPECT_TRUE(child->GetSceneObject().ActiveSelf());
+    }
+    // Disappear on the inactive window starts nothing; a later show activates and replays.
+    parent.Disappear({}, {}, true);
+    EXPECT_FALSE(parent.IsDisappearing());
+    IWindowExtentions::Show(&parent);
+    EXPECT_TRUE(parent.GetSceneObject().ActiveSelf());
+    Frames(2);
+    EXPECT_TRUE(parent.IsVisible());
+    EXPECT_EQ(parent.appearingCompleteCalls, 2);
+}
+
+TEST_F(WindowTests, BlockerIsSwitchedOffWhenTheAppearCompletes) {
+    Engine::SceneObject& root = engine->CreateObject("Window");
+    auto& window = root.AddComponent<ProbeWindow>();
+    window.SetActiveBlocker(true); // no blocker: nothing happens
+    Engine::SceneObject& blocker = engine->CreateObject("Blocker", &root.GetTransform());
+    window.blockerObject = &blocker;
+    window.SetActiveBlocker(true);
+    EXPECT_TRUE(blocker.ActiveSelf());
+    window.Appear();
+    Frames(2);
+    EXPECT_FALSE(blocker.ActiveSelf());
+}
+
+TEST_F(WindowTests, CreateWithoutTemplateLogsTheErrorAndHandsBackNone) {
+    Engine::LogCapture log;
+    EXPECT_EQ(Windows().ForceGet<LoadingWindow>(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, WindowSystem::MissingTemplateMessage));
+    // The extensions and the typed helpers carry on without the window.
+    IWindowExtentions::Show(Windows().Get<LoadingWindow>());
+    Windows().Show<LoadingWindow>();
+    EXPECT_FALSE(Windows().IsVisible<LoadingWindow>());
+}
+
+TEST_F(WindowTests, CreatePicksTheTemplateOfTheClassAndRegistersOnTheFirstFrame) {
+    auto other = WindowTemplate<OtherWindow>("windows/Other");
+    auto probe = WindowTemplate<ProbeWindow>("windows/Probe");
+    Windows().windowTemplates = {other.get(), probe.get()};
+
+    ProbeWindow* first = Windows().ForceGet<ProbeWindow>();
+    ProbeWindow* second = Windows().ForceGet<ProbeWindow>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second); // neither had registered yet
+    EXPECT_TRUE(first->IsInitialized());
+    EXPECT_EQ(Windows().Get<ProbeWindow>(), nullptr);
+    EXPECT_EQ(&second->GetSceneObject().GetTransform().Root(), &second->GetSceneObject().GetTransform());
+    Frame();
+    EXPECT_EQ(Windows().Get<ProbeWindow>(), second);
+    EXPECT_EQ(Windows().ForceGet<ProbeWindow>(), second);
+    engine->DestroyImmediate(second->GetSceneObject());
+    EXPECT_EQ(Windows().Get<ProbeWindow>(), first);
+}
+
+TEST_F(WindowTests, LoadingCoverFadesInAndOut) {
+    auto cover = WindowTemplate<LoadingWindow>("windows/LoadingWindow");
+    Windows().windowTemplates = {cover.get()};
+    LoadingWindow* window = Windows().ForceGet<LoadingWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FLOAT_EQ(window->CanvasGroup()->alpha, 1.f);
+    window->Appear();
+    EXPECT_FLOAT_EQ(window->CanvasGroup()->alpha, 0.f);
+    Frames(10, 0.05f);
+    EXPECT_TRUE(window->IsVisible());
+    EXPECT_FLOAT_EQ(window->CanvasGroup()->alpha, 1.f);
+    window->Disappear({}, {}, false);
+    Frame(0.05f);
+    EXPECT_TRUE(window->CanvasGroup()->blocksRaycasts); // still swallowing touches mid-fade
+    Frames(10, 0.05f);
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FLOAT_EQ(window->CanvasGroup()->alpha, 0.f);
+    EXPECT_FALSE(window->CanvasGroup()->blocksRaycasts);
+    EXPECT_TRUE(window->GetSceneObject().ActiveSelf());
+}
+
+// Which loading types touch the cover, for the in and the out half.
+struct CoverCase {
+    LoadingType type;
+    bool comesIn;
+    bool goesOut;
+};
+
+class LoadingCoverContract : public UiFixture, public testing::WithParamInterface<CoverCase> {};
+
+TEST_P(LoadingCoverContract, OnlyTheNamedHalvesTouchTheCover) {
+    auto cover = WindowTemplate<LoadingWindow>("windows/LoadingWindow");
+    Windows().windowTemplates = {cover.get()};
+    LoadingWindow* window = Windows().ForceGet<LoadingWindow>();
+    Frame();
+    // A host component runs the contract's tasks as a level controller would.
+    auto& host = engine->CreateObject("Host").AddComponent<ProbeWindow>();
+    Engine::TaskHandle in = host.StartTask(AppearLoadingCover(window, GetParam().type));
+    EXPECT_EQ(window->IsAppearing(), GetParam().comesIn);
+    EXPECT_EQ(in.IsRunning(), GetParam().comesIn);
+    Frames(20, 0.05f);
+    EXPECT_FALSE(in.IsRunning());
+    EXPECT_EQ(window->IsVisible(), GetParam().comesIn);
+    if (!window->IsVisible()) {
+        window->Appear();
+        Frames(20, 0.05f);
+    }
+    Engine::TaskHandle out = host.StartTask(DisappearLoadingCover(window, GetParam().type));
+    EXPECT_EQ(out.IsRunning(), GetParam().goesOut);
+    Frames(20, 0.05f);
+    EXPECT_EQ(window->IsVisible(), !GetParam().goesOut);
+    EXPECT_FALSE(host.StartTask(AppearLoadingCover(nullptr, LoadingType::InAndOut)).IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LoadingCoverContract,
+                         testing::Values(CoverCase{LoadingType::InAndOut, true, true},
+                                         CoverCase{LoadingType::InOnly, true, false},
+                                         CoverCase{LoadingType::OutOnly, false, true},
+                                         CoverCase{LoadingType::None, false, false}));
+
+} // namespace
+} // namespace UiTests
