@@ -1,0 +1,283 @@
+#include "game/characters/animation/CharacterAnimatorController.h"
+#include "game/characters/animation/GuyAnimatorController.h"
+#include "game/characters/cameras/CameraRigController.h"
+#include "game/characters/guy/CharacterFollower.h"
+#include "game/characters/shopper/BaseCharacter.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/SaveSystem.h"
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/spline/SplineFollower.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace BrindleGames;
+using namespace BrindleGames::GamePlay::Characters;
+using BrindleGames::EventSystem::EventManager;
+
+namespace {
+
+class CharacterFixture : public ::testing::Test {
+protected:
+    CharacterFixture() {
+        Brindle::ResetForNewEngine();
+        Save::SaveSystem::ResetForNewEngine();
+        engine = std::make_unique<Engine::Engine>();
+        engine->CreateObject("Brindle").AddComponent<Brindle>();
+    }
+    ~CharacterFixture() override { engine.reset(); }
+
+    // An animator whose controller knows the given bool states.
+    static std::shared_ptr<Engine::AnimatorController> ControllerOf(const std::vector<std::string>& states) {
+        auto c = std::make_shared<Engine::AnimatorController>();
+        for (const auto& s : states) {
+            c->parameters.push_back({s, Engine::AnimatorParameterType::Bool, false});
+            Engine::AnimatorState state;
+            state.name = s;
+            state.parameter = s;
+            c->states.push_back(state);
+        }
+        return c;
+    }
+
+    std::unique_ptr<Engine::Engine> engine;
+};
+
+TEST_F(CharacterFixture, SidewaysTargetAccumulatesAndStopsAtTheBand) {
+    Engine::SceneObject& follower = engine->CreateObject("Follower");
+    Engine::SceneObject& shopper = engine->CreateObject("Shopper");
+    shopper.AddComponent<Inputs::CharacterInputHandler>();
+    auto& movement = shopper.AddComponent<CharacterMovementController>();
+    movement.speed = 10.f;
+    movement.Initialize(follower.GetTransform(), 6.f);
+    EXPECT_FLOAT_EQ(movement.MaxDistance(), 2.5f);
+    movement.AssignSidewaysTarget(0.1f);
+    movement.AssignSidewaysTarget(0.1f);
+    EXPECT_FLOAT_EQ(movement.DeltaX(), 2.f);
+    movement.AssignSidewaysTarget(0.5f);
+    EXPECT_FLOAT_EQ(movement.DeltaX(), 2.5f);
+    // Back from the side at once: the target never went past the clamp.
+    movement.AssignSidewaysTarget(-0.1f);
+    EXPECT_FLOAT_EQ(movement.DeltaX(), 1.5f);
+    movement.DeInitialize();
+}
+
+TEST_F(CharacterFixture, SidewaysBlendTakesFixedStepsThenSnaps) {
+    Engine::SceneObject& follower = engine->CreateObject("Follower");
+    follower.GetTransform().SetPosition({0, 0, 7});
+    Engine::SceneObject& shopper = engine->CreateObject("Shopper");
+    shopper.AddComponent<Inputs::CharacterInputHandler>();
+    auto& movement = shopper.AddComponent<CharacterMovementController>();
+    movement.speed = 10.f;
+    movement.Initialize(follower.GetTransform(), 10.f);
+    movement.AssignSidewaysTarget(0.2f); // target x = 2 over 0.1 s at 0.02 s a step
+    int frames = 0;
+    while (movement.XMovementData().enterUpdate && frames < 100) {
+        movement.AdvanceSidewaysBlend();
+        ++frames;
+    }
+    // About 0.1 s / 0.02 s blended frames (float sums may add one), then one that snaps; no frame time enters.
+    EXPECT_GE(frames, 6);
+    EXPECT_LE(frames, 7);
+    EXPECT_FLOAT_EQ(shopper.GetTransform().Position().x, 2.f);
+    EXPECT_FLOAT_EQ(shopper.GetTransform().Position().z, 7.f);
+    movement.DeInitialize();
+}
+
+TEST_F(CharacterFixture, InputHandlerIsSubscribedOnlyWhilePlaying) {
+    Engine::SceneObject& shopper = engine->CreateObject("Shopper");
+    auto& input = shopper.AddComponent<Inputs::CharacterInputHandler>();
+    input.Initialize();
+    EXPECT_FALSE(input.InputsEnabled());
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    EXPECT_TRUE(input.InputsEnabled());
+    input.OnDown();
+    EXPECT_TRUE(input.IsPointerDown());
+    EventManager::Send(GamePlay::DesignElements::Events::LevelEndTriggeredEvent::Create());
+    EXPECT_FALSE(input.InputsEnabled());
+    EXPECT_FALSE(input.IsPointerDown());
+    input.DeInitialize();
+}
+
+struct FollowerRig {
+    Engine::SceneObject* object;
+    CharacterFollowerMovementController* movement;
+    Engine::SplineFollower* follower;
+};
+
+FollowerRig MakeFollower(Engine::Engine& engine) {
+    Engine::SceneObject& object = engine.CreateObject("Follower");
+    auto& follower = object.AddComponent<Engine::SplineFollower>();
+    auto& movement = object.AddComponent<CharacterFollowerMovementController>();
+    movement.normalSpeed = 4.f;
+    return {&object, &movement, &follower};
+}
+
+TEST_F(CharacterFixture, FollowerWalksOnlyOnPressesWhileAllowed) {
+    FollowerRig rig = MakeFollower(*engine);
+    rig.movement->Initialize();
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    EXPECT_EQ(rig.follower->followSpeed, 0.f); // pressed before play: no walk
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    EXPECT_EQ(rig.follower->followSpeed, 0.f);
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    EXPECT_EQ(rig.follower->followSpeed, 4.f);
+    EventManager::Send(Inputs::Events::InputEndedEvent::Create());
+    EXPECT_EQ(rig.follower->followSpeed, 0.f);
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    rig.movement->SuspectStarted();
+    EXPECT_EQ(rig.follower->followSpeed, 0.f);
+    rig.movement->SuspectFinished();
+    EXPECT_EQ(rig.follower->followSpeed, 0.f); // until the next press
+    EventManager::Send(GameStates::GamePlayingEndEvent::Create());
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    EXPECT_EQ(rig.follower->followSpeed, 0.f);
+    rig.movement->LevelEndTriggered();
+    EXPECT_FALSE(rig.follower->follow);
+}
+
+TEST_F(CharacterFixture, TopPlatformSequenceCarriesStepsAndTurns) {
+    FollowerRig rig = MakeFollower(*engine);
+    rig.movement->stepUpDuration = 0.1f;
+    rig.movement->placeOnTopPlatformDuration = 0.f;
+    rig.movement->turnAroundDuration = 0.05f;
+    rig.follower->follow = false;
+    Engine::SceneObject& guy = engine->CreateObject("Guy", &rig.object->GetTransform());
+    guy.GetTransform().SetLocalPosition({0, 0, 2});
+    Engine::SceneObject& top = engine->CreateObject("Top");
+    top.GetTransform().SetPosition({0, 3, 50});
+    rig.movement->MoveToTopPlatform(top.GetTransform(), guy.GetTransform());
+    // The first frame shows the start.
+    EXPECT_EQ(rig.object->GetTransform().Position(), Engine::Vec3(0.f));
+    for (int i = 0; i < 30; ++i) {
+        engine->Tick(0.02f);
+    }
+    // Carried to 0.55 short of the centre (minus the guy's offset), then 2.5 forward at once.
+    Engine::Vec3 end = rig.object->GetTransform().Position();
+    EXPECT_NEAR(end.z, 50.f - 2.f - 0.55f + 2.5f, 1e-4f);
+    EXPECT_NEAR(end.y, 3.f, 1e-4f);
+    EXPECT_NEAR(guy.GetTransform().Forward().z, -1.f, 1e-4f);
+}
+
+TEST_F(CharacterFixture, SlotsAreGivenBySideInAuthoredOrder) {
+    Engine::SceneObject& guy = engine->CreateObject("Guy");
+    auto& slots = guy.AddComponent<GuyFollowersController>();
+    Engine::SceneObject& r1 = engine->CreateObject("R1", &guy.GetTransform());
+    Engine::SceneObject& r2 = engine->CreateObject("R2", &guy.GetTransform());
+    Engine::SceneObject& l1 = engine->CreateObject("L1", &guy.GetTransform());
+    slots.rightFollowers.keys = {&r1, &r2};
+    slots.leftFollowers.keys = {&l1};
+    slots.Initialize();
+    Engine::Transform* got = nullptr;
+    ASSERT_TRUE(slots.GetEmptyFollower(got, {2, 0, 0}));
+    EXPECT_EQ(got, &r1.GetTransform());
+    ASSERT_TRUE(slots.GetEmptyFollower(got, {2, 0, 0}));
+    EXPECT_EQ(got, &r2.GetTransform());
+    EXPECT_FALSE(slots.GetEmptyFollower(got, {2, 0, 0})); // the left side is not tried
+    EXPECT_EQ(got, nullptr);
+    ASSERT_TRUE(slots.GetEmptyFollower(got, {0, 0, 0})); // x = 0 takes a left slot
+    EXPECT_EQ(got, &l1.GetTransform());
+    slots.FreeFollower(&r1.GetTransform());
+    ASSERT_TRUE(slots.GetEmptyFollower(got, {1, 0, 0}));
+    EXPECT_EQ(got, &r1.GetTransform());
+    slots.DeInitialize();
+    EXPECT_FALSE(slots.RightFollowers().AnyOccupied());
+}
+
+TEST_F(CharacterFixture, ShopperAnimationFollowsPlayAndPresses) {
+    Engine::SceneObject& shopper = engine->CreateObject("Shopper");
+    Engine::SceneObject& model = engine->CreateObject("Model", &shopper.GetTransform());
+    auto& animator = model.AddComponent<Engine::Animator>();
+    auto& anim = shopper.AddComponent<Animations::CharacterAnimatorController>();
+    animator.SetController(ControllerOf(anim.AllStates()));
+    auto on = [&](const char* name) {
+        int count = 0;
+        for (const auto& s : anim.AllStates()) {
+            count += animator.GetBool(s) ? 1 : 0;
+        }
+        return count == 1 && animator.GetBool(name);
+    };
+    anim.Initialize();
+    EXPECT_TRUE(on("Idle"));
+    anim.Walk();
+    EXPECT_TRUE(on("Idle")); // not playing
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    anim.Walk();
+    EXPECT_TRUE(on("Disguise")); // playing, standing still
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    EXPECT_TRUE(on("Walk"));
+    anim.Throw();
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    EXPECT_TRUE(on("Throw")); // a throw holds until its bag arrives
+    anim.Win(true);
+    EXPECT_TRUE(on("AlternativeWin"));
+    EventManager::Send(GameStates::GameFailedEvent::Create(nullptr));
+    EXPECT_TRUE(on("Fail"));
+    anim.DeInitialize();
+}
+
+TEST_F(CharacterFixture, GuyTurnsTowardsTheShopperAndOpensArms) {
+    Engine::SceneObject& shopper = engine->CreateObject("Shopper");
+    shopper.AddComponent<Character>();
+    Engine::SceneObject& guy = engine->CreateObject("Guy");
+    Engine::SceneObject& model = engine->CreateObject("Model", &guy.GetTransform());
+    auto& animator = model.AddComponent<Engine::Animator>();
+    auto& slots = guy.AddComponent<GuyFollowersController>();
+    Engine::SceneObject& l1 = engine->CreateObject("L1", &guy.GetTransform());
+    slots.leftFollowers.keys = {&l1};
+    auto& anim = guy.AddComponent<Animations::GuyAnimatorController>();
+    animator.SetController(ControllerOf(anim.AllStates()));
+    anim.Initialize();
+    slots.Initialize();
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    EXPECT_TRUE(animator.GetBool("Walk"));
+    EventManager::Send(GamePlay::Managers::Events::SuspectStartedEvent::Create());
+    EXPECT_TRUE(animator.GetBool("TurnLeft")); // same x counts as left
+    EventManager::Send(Inputs::Events::InputStartedEvent::Create());
+    EXPECT_TRUE(animator.GetBool("TurnLeft"));
+    EventManager::Send(GamePlay::Managers::Events::SuspectFinishedUnsuccesfullyEvent::Create());
+    EXPECT_TRUE(animator.GetBool("Idle"));
+    shopper.GetTransform().SetPosition({1, 0, 0});
+    EventManager::Send(GamePlay::Managers::Events::SuspectStartedEvent::Create());
+    EXPECT_TRUE(animator.GetBool("TurnRight"));
+    EventManager::Send(GamePlay::Managers::Events::SuspectFinishedUnsuccesfullyEvent::Create());
+    Engine::Transform* slot = nullptr;
+    slots.GetEmptyFollower(slot, {-3, 0, 0});
+    anim.UpdateOpenArms(false);
+    EXPECT_TRUE(animator.GetBool("OpenLeftArm"));
+    EXPECT_FALSE(animator.GetBool("Suspect"));
+}
+
+TEST_F(CharacterFixture, CameraDistanceGrowsWithSidewaysSeparationAndBlends) {
+    Engine::SceneObject& rig = engine->CreateObject("Rig");
+    auto& vcam = rig.AddComponent<Engine::VirtualCamera>();
+    vcam.body.cameraDistance = 12.f;
+    auto& controller = rig.AddComponent<Cameras::CameraRigController>();
+    controller.edgeDistanceAddition = 4.f;
+    controller.maxCharacterDistance = 2.f;
+    controller.suspectDistanceAddition = 3.f;
+    controller.Initialize();
+    EXPECT_FLOAT_EQ(controller.DistanceFor(1.f, 1.f), 12.f);
+    EXPECT_FLOAT_EQ(controller.DistanceFor(-1.f, 0.f), 14.f);
+    EXPECT_FLOAT_EQ(controller.DistanceFor(4.f, 0.f), 20.f); // unclamped
+    EventManager::Send(GamePlay::Managers::Events::SuspectStartedEvent::Create());
+    EXPECT_FLOAT_EQ(controller.CameraDistance(), 12.f);
+    for (int i = 0; i < 40; ++i) {
+        engine->Tick(0.02f);
+    }
+    EXPECT_FLOAT_EQ(controller.CameraDistance(), 15.f);
+    // A level end outside play changes nothing.
+    EventManager::Send(GamePlay::DesignElements::Events::LevelEndTriggeredEvent::Create());
+    engine->Tick(0.02f);
+    EXPECT_FLOAT_EQ(controller.CameraDistance(), 15.f);
+    controller.DeInitialize();
+    EXPECT_EQ(vcam.body.Damping(), Engine::Vec3(0.f));
+}
+
+} // namespace

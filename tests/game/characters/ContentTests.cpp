@@ -1,0 +1,41 @@
+#include "game/characters/CharactersContent.h"
+#include "game/characters/spawning/CharacterSpawner.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelsContent.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/registry/EngineContent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The track and character content as authored: every template and level reads without a problem.
+TEST(AuthoredContent, TrackCharactersAndLevelsLoad) {
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    Engine::RegisterEngineContent(components, assets);
+    BrindleGames::RegisterLevelsContent(components, assets);
+    BrindleGames::RegisterCharactersContent(components, assets);
+    Engine::ContentLibrary library(BAGDASH_TEST_CONTENT_DIR, components, assets);
+    Engine::ContentErrors errors;
+    for (const char* key : {"track/Platform", "track/SidePlatform", "track/LevelEnd", "characters/Shopper",
+                            "characters/Follower", "game/Level"}) {
+        EXPECT_NE(library.LoadTemplate(key, errors), nullptr) << key;
+    }
+    int lastLength = 0;
+    for (int n = 1; n <= 10; ++n) {
+        auto* level = library.LoadAsset<BrindleGames::Levels::LevelData>("levels/Level" + std::to_string(n), errors);
+        ASSERT_NE(level, nullptr) << n << errors.ToString();
+        int length = static_cast<int>(level->PlatformData().front().Length());
+        EXPECT_GT(length, lastLength);
+        lastLength = length;
+        EXPECT_GE(level->LevelEndData().StepCount(), 5);
+        EXPECT_LE(level->LevelEndData().StepCount(), 10);
+    }
+    EXPECT_TRUE(errors.Empty()) << errors.ToString();
+}
+
+} // namespace
