@@ -1,0 +1,77 @@
+// One soft currency (coins and the like): its authored look and display rule, its amount kept in the
+// save data, and the two callbacks through which whatever shows it (the currency panel) hears of
+// every change.
+#pragma once
+
+#include "engine/content/Asset.h"
+#include "engine/core/Math.h"
+#include "game/economy/CurrencyCallbacks.h"
+
+#include <functional>
+#include <string>
+
+namespace BrindleGames::AudioSystems::Sounds {
+class Sound;
+}
+
+namespace BrindleGames::Currency {
+
+class CurrencyData final : public Engine::Asset {
+public:
+    using FlowCallback = std::function<void(double delta, Engine::Vec2 senderPos, std::function<void()> onComplete)>;
+
+    // Editor-set.
+    std::string key;
+    // The sprite key the renderer draws for the icon.
+    std::string icon;
+    const AudioSystems::Sounds::Sound* sound = nullptr;
+    bool willAbbrivate = true;
+    bool willFormat = true;
+    std::string specialFormat;
+    bool willTrackFlow = true;
+    double currenyPerPoint = 10;
+    // A 32-bit unsigned value in the design; authored as an int because content has no unsigned field.
+    int maxAmount = 50;
+
+    // Run-time members, shared by everybody who holds the asset. Assets are handed out read-only;
+    // these are what the holders use to talk to each other, so they stay writable.
+    // Called after a plain change with (delta, isAnimated).
+    mutable MulticastCallback<double, bool> OnVisibleCurrencyUpdate;
+    // Called after a change that is to be shown as icons flying from senderPos; one holder at a time.
+    mutable FlowCallback OnCurrencyUpdateFlow;
+
+    const std::string& Key() const { return key; }
+    const std::string& IconSprite() const { return icon; }
+    const AudioSystems::Sounds::Sound* Sound() const { return sound; }
+    bool WillAbbrivate() const { return willAbbrivate; }
+    bool WillFormat() const { return willFormat; }
+    const std::string& SpecialFormat() const { return specialFormat; }
+    bool WillTrackFlow() const { return willTrackFlow; }
+    double CurrencyPerPoint() const { return currenyPerPoint; }
+    int MaxAmount() const { return maxAmount; }
+
+    // "Brindle.Currency." followed by the key.
+    std::string SaveKey() const { return "Brindle.Currency." + key; }
+    // The stored amount; 0 for a currency never saved.
+    double Currency() const;
+
+    // Stores amount (never below 0) and tells OnVisibleCurrencyUpdate of amount minus the old amount,
+    // passing isAnimated on unchanged. Returns the stored amount.
+    double SetCurrency(double amount, bool isAnimated) const;
+    // Stores amount and hands the change to the flight callback, whose receiver tells the plain
+    // listeners when the icons arrive. With no flight holder nobody hears and onComplete is dropped.
+    double SetCurrency(double amount, Engine::Vec2 senderPos, std::function<void()> onComplete) const;
+    double AddCurrency(double amount, bool isAnimated) const { return SetCurrency(Currency() + amount, isAnimated); }
+    double AddCurrency(double amount, Engine::Vec2 senderPos, std::function<void()> onComplete) const {
+        return SetCurrency(Currency() + amount, senderPos, std::move(onComplete));
+    }
+
+    // The text a panel shows for amount: abbreviated, grouped or bare digits as authored, "0" for
+    // nothing, then placed into SpecialFormat when that is set.
+    std::string DisplayText(double amount) const;
+
+private:
+    void Store(double amount) const;
+};
+
+} // namespace BrindleGames::Currency

@@ -1,0 +1,30 @@
+#include "game/economy/EconomyContent.h"
+
+#include "engine/content/TypeBuilder.h"
+#include "game/audio/Sound.h"
+#include "game/economy/CurrencyData.h"
+#include "game/economy/CurrencySystem.h"
+#include "game/economy/ScoreSystem.h"
+
+namespace BrindleGames {
+
+void RegisterEconomyContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
+    using Currency::CurrencyData;
+    assets.Register<CurrencyData>("CurrencyData")
+        .Field("key", &CurrencyData::key).Required().Check([](const std::string& k) {
+            return k.empty() ? std::string("a currency needs a key") : std::string();
+        })
+        .Field("icon", &CurrencyData::icon)
+        .Field("sound", &CurrencyData::sound)
+        .Field("willAbbrivate", &CurrencyData::willAbbrivate)
+        .Field("willFormat", &CurrencyData::willFormat)
+        .Field("specialFormat", &CurrencyData::specialFormat)
+        .Field("willTrackFlow", &CurrencyData::willTrackFlow)
+        .Field("currenyPerPoint", &CurrencyData::currenyPerPoint)
+        .Field("maxAmount", &CurrencyData::maxAmount).Range(0, 2147483647);
+    components.Register<Currency::CurrencySystem>("CurrencySystem")
+        .Field("currencyAssets", &Currency::CurrencySystem::currencyAssets);
+    components.Register<Scores::ScoreSystem>("ScoreSystem");
+}
+
+} // namespace BrindleGames

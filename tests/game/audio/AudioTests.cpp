@@ -1,0 +1,245 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/haptics/Haptics.h"
+#include "game/audio/HapticManager.h"
+#include "game/audio/MusicSystem.h"
+#include "game/audio/SoundComponent.h"
+#include "game/audio/SoundSystem.h"
+#include "game/audio/VibrationSystem.h"
+#include "tests/game/framework/FrameworkFixture.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace BrindleGames::AudioSystems;
+using namespace BrindleGames::AudioSystems::Sounds;
+using namespace BrindleGames::AudioSystems::Musics;
+using BrindleGames::Brindle;
+using BrindleGames::Vibration::VibrationSystem;
+
+// Clips are made by hand: the tests need distinct clips, not their sound.
+class TestClip final : public AudioClipAsset {
+public:
+    explicit TestClip(float seconds) {
+        auto c = std::make_shared<Engine::AudioClip>();
+        c->sampleRate = 1000;
+        c->samples.assign(static_cast<size_t>(seconds * 1000.f), 0.1f);
+        clip = c;
+    }
+    std::shared_ptr<const Engine::AudioClip> Clip() const override { return clip; }
+    std::shared_ptr<const Engine::AudioClip> clip;
+};
+
+class AudioTest : public FrameworkTest::ServiceFixture {
+protected:
+    void SetUp() override {
+        Boot();
+        engine->GetOrAddModule<Engine::AudioSystem>();
+        click.type = SoundType::ButtonClick;
+        click.name = "Click";
+        click.clip = &clipA;
+        coins.type = SoundType::CurrencyUpdate;
+        coins.name = "Coins";
+        coins.clip = &clipB;
+        theme.type = MusicType::None;
+        theme.clip = &clipA;
+        other.type = MusicType::Music1;
+        other.name = "Other";
+        other.clip = &clipB;
+    }
+    SoundSystem& Sounds() {
+        if (!sounds) {
+            auto& object = engine->CreateObject("SoundSystem");
+            object.SetActive(false);
+            sounds = &object.AddComponent<SoundSystem>();
+            sounds->uiSounds = {&click, &coins};
+            object.SetActive(true);
+        }
+        return *sounds;
+    }
+    MusicSystem& Musics() {
+        if (!musics) {
+            auto& object = engine->CreateObject("MusicSystem");
+            object.SetActive(false);
+            musics = &object.AddComponent<MusicSystem>();
+            musics->musicList = {&theme, &other};
+            object.SetActive(true);
+        }
+        return *musics;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine->Tick(0.1f);
+        }
+    }
+    int UiOneShots() { return Sounds().AudioSource()->PlayingOneShotCount(); }
+
+    TestClip clipA{10.f};
+    TestClip clipB{10.f};
+    Sound click, coins;
+    Music theme, other;
+    SoundSystem* sounds = nullptr;
+    MusicSystem* musics = nullptr;
+};
+
+TEST_F(AudioTest, UiSoundsAreFoundByTypeWhenNoNameIsGivenAndByNameOtherwise) {
+    Sounds().PlayUI(nullptr, "", SoundType::CurrencyUpdate);
+    Sounds().PlayUI(nullptr, "Click", SoundType::CurrencyUpdate);
+    Sounds().PlayUI(nullptr, "Nothing", SoundType::ButtonClick);
+    EXPECT_EQ(UiOneShots(), 2);
+    EXPECT_EQ(Sounds().AudioSource()->GetSceneObject().Name(), "SoundAudioSource");
+}
+
+TEST_F(AudioTest, WithSoundOffNothingPlaysAndSwitchingBackReplaysNothing) {
+    EXPECT_TRUE(Sounds().IsSoundEnabled()) << "sound starts on";
+    EXPECT_FALSE(Sounds().ChangeSoundStatus());
+    Sounds().PlayUI(&click, "", SoundType::None);
+    auto& object = engine->CreateObject("Speaker");
+    object.SetActive(false);
+    auto& speaker = object.AddComponent<SoundComponent>();
+    speaker.sounds = {&click};
+    object.SetActive(true);
+    Sounds().Play(&speaker, &click);
+    EXPECT_TRUE(Sounds().ChangeSoundStatus());
+    EXPECT_EQ(UiOneShots(), 0);
+    EXPECT_FALSE(speaker.AudioSource()->IsPlaying());
+    EXPECT_EQ(Save().Get<bool>("Brindle.Sound.IsSoundEnabled", false), true);
+}
+
+TEST_F(AudioTest, RapidPlaysOnAnIdleComponentRestartItThenLayerAOneShot) {
+    Sounds();
+    auto& object = engine->CreateObject("Speaker");
+    object.SetActive(false);
+    auto& speaker = object.AddComponent<SoundComponent>();
+    speaker.sounds = {&click, &coins};
+    object.SetActive(true);
+    speaker.Play(SoundType::ButtonClick);
+    speaker.Play(SoundType::ButtonClick);
+    EXPECT_TRUE(speaker.AudioSource()->IsPlaying());
+    EXPECT_EQ(speaker.AudioSource()->PlayingOneShotCount(), 1);
+    speaker.Play(SoundType::CurrencyUpdate);
+    EXPECT_EQ(speaker.AudioSource()->PlayingOneShotCount(), 2) << "another clip is always a one-shot";
+}
+
+TEST_F(AudioTest, AComponentWithoutSoundsRemovesItselfAndSaysSo) {
+    Engine::LogCapture log;
+    auto& object = engine->CreateObject("Silent");
+    object.AddComponent<SoundComponent>();
+    Frames(1);
+    EXPECT_EQ(object.GetComponent<SoundComponent>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Engine::AudioSource>(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Log, "Silent has no sound"));
+}
+
+TEST_F(AudioTest, PlayingThePieceThatPlaysLeavesItButAPausedPieceStartsAgain) {
+    Musics().Play("", MusicType::None);
+    Frames(3);
+    Engine::AudioSource& source = *Musics().AudioSource();
+    const float position = source.Time();
+    ASSERT_GT(position, 0.f);
+    Musics().Play("", MusicType::None);
+    EXPECT_EQ(source.Time(), position);
+    Musics().Pause();
+    Musics().Play("", MusicType::None);
+    Frames(1);
+    EXPECT_LT(source.Time(), position) << "a paused piece is played from the start, not resumed";
+}
+
+TEST_F(AudioTest, MusicOnResumesOnlyTheFirstPieceOfTypeNone) {
+    Musics().Play("", MusicType::None);
+    EXPECT_FALSE(Musics().ChangeMusicStatus());
+    EXPECT_FALSE(Musics().AudioSource()->IsPlaying());
+    EXPECT_TRUE(Musics().ChangeMusicStatus());
+    EXPECT_TRUE(Musics().AudioSource()->IsPlaying());
+
+    Musics().Play("Other", MusicType::None);
+    Musics().ChangeMusicStatus();
+    Musics().ChangeMusicStatus();
+    EXPECT_FALSE(Musics().AudioSource()->IsPlaying()) << "silent until the next Play";
+    Musics().Play("Other", MusicType::None);
+    EXPECT_TRUE(Musics().AudioSource()->IsPlaying());
+}
+
+class VibrationTest : public FrameworkTest::ServiceFixture {
+protected:
+    void Start(bool supported) {
+        Boot();
+        VibrationSystem::lastHapticTime = 0;
+        auto backend = std::make_unique<Engine::RecordingHapticsBackend>();
+        recorder = backend.get();
+        auto& haptics = engine->GetOrAddModule<Engine::Haptics>();
+        if (supported) {
+            haptics.SetBackend(std::move(backend));
+        } else {
+            haptics.SetBackend(nullptr);
+            recorder = nullptr;
+        }
+    }
+    VibrationSystem& Vibration() { return *Brindle::GetSystem<VibrationSystem>(); }
+    std::vector<Engine::HapticType> Played() const {
+        std::vector<Engine::HapticType> out;
+        for (const auto& e : recorder->Played()) {
+            out.push_back(e.type);
+        }
+        return out;
+    }
+    Engine::RecordingHapticsBackend* recorder = nullptr;
+};
+
+TEST_F(VibrationTest, AFreshInstallStartsOffAndSwitchingOnBuzzesOnce) {
+    Start(true);
+    EXPECT_FALSE(Vibration().IsVibrationEnabled());
+    Vibration().TriggerHeavy();
+    Vibration().TriggerHaptic(Engine::HapticType::Success);
+    EXPECT_TRUE(Played().empty());
+    EXPECT_TRUE(Vibration().ChangeVibrationStatus());
+    EXPECT_FALSE(Vibration().ChangeVibrationStatus());
+    EXPECT_EQ(Played(), std::vector<Engine::HapticType>{Engine::HapticType::MediumImpact});
+}
+
+TEST_F(VibrationTest, AnUnsupportedDevicePlaysNothingButStillKeepsTheSetting) {
+    Start(false);
+    EXPECT_FALSE(Vibration().IsSupported());
+    EXPECT_TRUE(Vibration().ChangeVibrationStatus());
+    Vibration().TriggerSuccess();
+    Vibration().Save();
+    EXPECT_TRUE(Save().Get<bool>("Brindle.Vibration.IsVibrationEnabled", false));
+}
+
+TEST_F(VibrationTest, TheRateLimitDropsHapticsCloserThanFiftyMilliseconds) {
+    Start(true);
+    Vibration().ChangeVibrationStatus();
+    recorder->Clear();
+    auto at = [&](double time) {
+        engine->GetTime().time = time;
+        Vibration().TriggerHaptic(Engine::HapticType::Selection);
+    };
+    at(1.00);
+    at(1.03);
+    EXPECT_EQ(recorder->Played().size(), 1u);
+    at(1.06);
+    EXPECT_EQ(recorder->Played().size(), 2u);
+    // A paused game: time stands still, so the next request is dropped.
+    at(1.06);
+    EXPECT_EQ(recorder->Played().size(), 2u);
+}
+
+TEST_F(VibrationTest, TheHapticManagerMapsGameMomentsWithoutTheLimit) {
+    Start(true);
+    Vibration().ChangeVibrationStatus();
+    recorder->Clear();
+    engine->CreateObject("HapticManager").AddComponent<BrindleGames::Vibration::HapticManager>();
+    using namespace BrindleGames;
+    using EventSystem::EventManager;
+    EventManager::Send(GameStates::GameWonEvent::Create(nullptr));
+    EventManager::Send(GameStates::GameFailedEvent::Create(nullptr));
+    EventManager::Send(GamePlay::Managers::Events::SuspectStartedEvent::Create());
+    EventManager::Send(GamePlay::Managers::Events::SuspectFinishedUnsuccesfullyEvent::Create());
+    EventManager::Send(GamePlay::Managers::Events::SuspectFinishedUnsuccesfullyEvent::Create());
+    using T = Engine::HapticType;
+    EXPECT_EQ(Played(), (std::vector<T>{T::Success, T::Failure, T::Warning, T::LightImpact, T::LightImpact}));
+}
+
+} // namespace
