@@ -1,0 +1,42 @@
+// The shopper's climb at the level end: to the foot of the stairs, one stair per bag she can spend,
+// then either the walk to the guy and the kick, or a stop where her bags ran out.
+#pragma once
+
+#include "game/characters/shopper/CharacterExtensionPoints.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+
+namespace BrindleGames::GamePlay::Characters {
+
+namespace Animations {
+class BaseCharacterAnimatorController;
+}
+
+class CharacterLevelEndMovementController final : public BaseCharacterLevelEndMovementController {
+public:
+    float moveToLevelEndDuration = 1.f; // editor-set
+    float stepUpDurationPerStep = 0.4f; // editor-set
+
+    static constexpr float WalkCloseToGuyDistance = 1.95f;
+    static constexpr float WalkCloseToGuyDuration = 0.5f;
+    static constexpr float KickDuration = 1.f;
+
+    void Awake() override;
+    // A level without stairs (maxStepCount <= 0) ends at the foot, like running out of bags.
+    void LevelEndTriggered(int availableStepCount, int maxStepCount) override;
+    void Initialize() {}
+    void DeInitialize() { StopAllTasks(); }
+
+private:
+    Engine::Task Climb(int availableStepCount, int maxStepCount);
+    Engine::Task MoveTo(Engine::Vec3 end, float duration);
+    Engine::Task DropBag(int stepNumber);
+    Animations::BaseCharacterAnimatorController* Animator();
+
+    Engine::Transform* thisTransform = nullptr;
+    Engine::Ref<Engine::Component> levelEndRef;
+};
+
+} // namespace BrindleGames::GamePlay::Characters

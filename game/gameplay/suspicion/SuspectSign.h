@@ -1,0 +1,66 @@
+// The question-mark sign that pops up over the guy's head on the gameplay canvas for the length of a
+// suspicion, and the canvas component through which the suspicion manager reaches it.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
+
+#include <vector>
+
+namespace Engine {
+class Image;
+class RectTransform;
+}
+
+namespace BrindleGames::Cameras {
+class CameraSystem;
+}
+
+namespace BrindleGames::GamePlay::Suspects {
+
+class SuspectSignController final : public Engine::Component {
+public:
+    Engine::Ref<Engine::Image> bigSign; // editor-set
+
+    void Awake() override;
+    void Update() override;
+
+    // The little signs pop up one after another, then the big one.
+    void Show(Engine::Transform& targetTransform);
+    void Hide();
+
+    bool IsShown() const { return show; }
+    const std::vector<Engine::Image*>& LittleSigns() const { return littleSigns; }
+    Engine::Vec3 ScreenPosition() const { return screenPosition; }
+
+    static constexpr float LittleSignSizeUpDuration = 0.15f;
+    static constexpr float LittleSignInterval = 0.08f;
+    static constexpr float BigSignSizeUpDuration = 0.4f;
+
+private:
+    Engine::Task AppearTask();
+    Engine::Task SizeUpTask(Engine::Ref<Engine::Image> image, Engine::Vec3 end, float duration);
+    void HideAll();
+    void Place();
+
+    std::vector<Engine::Image*> littleSigns;
+    Engine::Ref<Engine::SceneObject> targetTransform;
+    Engine::RectTransform* rectTransform = nullptr;
+    bool show = false;
+    Engine::Vec3 screenPosition{0.f};
+};
+
+class SuspectCanvasController final : public Engine::Component {
+public:
+    void Awake() override;
+    void Initialize();
+    void DeInitialize();
+
+    Suspects::SuspectSignController* SuspectSignController() const { return suspectSignController; }
+
+private:
+    Suspects::SuspectSignController* suspectSignController = nullptr;
+};
+
+} // namespace BrindleGames::GamePlay::Suspects
