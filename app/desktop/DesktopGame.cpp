@@ -1,0 +1,93 @@
+#include "app/desktop/DesktopGame.h"
+
+#include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolder.h"
+#include "game/GameContent.h"
+#include "game/GameInstall.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace Desktop {
+
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+int NoWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "bagdash: cannot open the game window: %s.\n"
+                 "  To look at the game without a display:  bagdash-screenshot --scene Game --frames 120 --out game.png\n"
+                 "  To play it headless with a script:      bagdash run --seconds 10 --print-events\n",
+                 why.c_str());
+    return 2;
+}
+
+} // namespace
+
+int RunDesktopGame(const std::string& contentDir) {
+    if (!HasDisplay()) {
+        return NoWindow("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+    Engine::DesktopPlatform platform;
+    std::string error;
+    if (!platform.Open({}, error)) {
+        return NoWindow(error);
+    }
+    Engine::GlDevice device;
+    if (!device.Initialize(error)) {
+        std::fprintf(stderr, "bagdash: the renderer could not start: %s\n", error.c_str());
+        return 1;
+    }
+    Engine::RenderSystem renderer(&device);
+    if (!renderer.SetContentFolder(contentDir, error)) {
+        Engine::Debug::LogWarning("no text: " + error);
+    }
+
+    Engine::DataFolder data = Engine::DataFolder::ForProduct(BrindleGames::ProductName);
+    if (!data.IsReady()) {
+        std::fprintf(stderr, "bagdash: data folder: %s\n", data.Error().c_str());
+        return 1;
+    }
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    BrindleGames::RegisterGameContent(components, assets);
+    Engine::ContentLibrary content(contentDir, components, assets);
+    int code = 0;
+    {
+        Engine::Engine engine;
+        BrindleGames::GameInstallOptions options;
+        options.modules.audioBackend = std::make_unique<Engine::OpenAlAudioBackend>();
+        BrindleGames::InstalledGame installed = BrindleGames::InstallGame(engine, data, std::move(options));
+        Engine::ContentErrors errors;
+        const Engine::SceneInfo* first = nullptr;
+        if (content.AttachTo(engine, errors)) {
+            first = engine.Scenes().BuildScene(0);
+        }
+        // The first frame must already know the window's size, as on a phone.
+        float dt = 0.f;
+        if (!first || !platform.BeginFrame(engine, dt) || !engine.Scenes().LoadScene(first->name)) {
+            std::fprintf(stderr, "bagdash: the game could not boot: %s\n",
+                         errors.Count() ? errors.ToString().c_str() : "see the errors above");
+            code = 1;
+        } else {
+            engine.AddModule(renderer);
+            while (Engine::RunFrame(platform, engine)) {
+            }
+            engine.RemoveModule(renderer);
+        }
+    }
+    return code;
+}
+
+} // namespace Desktop

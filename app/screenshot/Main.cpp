@@ -1,0 +1,41 @@
+// bagdash-screenshot: a picture of a scene or a template without a display.
+//   bagdash-screenshot --scene Game --frames 120 --out game.png
+//   bagdash-screenshot --template look/ExampleFigure --out figure.png
+#include "app/screenshot/Screenshot.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#ifndef BAGDASH_CONTENT_DIR
+#define BAGDASH_CONTENT_DIR "content"
+#endif
+
+int main(int argc, char** argv) {
+    CLI::App app{"bagdash-screenshot: renders a scene or a template offscreen (EGL) to a PNG"};
+    Screenshot::Options options;
+    options.contentDir = BAGDASH_CONTENT_DIR;
+    app.add_option("--content", options.contentDir, "Content folder")->capture_default_str();
+    auto* scene = app.add_option("--scene", options.scene, "Scene to boot (default: the first of the build list)");
+    app.add_option("--template", options.templateKey, "Draw this template alone, framed by its own camera")
+        ->excludes(scene);
+    app.add_option("--frames", options.frames, "Frames to run before the picture")->capture_default_str();
+    app.add_option("--input", options.inputScript, "Input script (JSON) played meanwhile");
+    app.add_option("--width", options.width, "Picture width in pixels")->capture_default_str();
+    app.add_option("--height", options.height, "Picture height in pixels")->capture_default_str();
+    app.add_option("--seed", options.seed, "Seed of the random numbers")->capture_default_str();
+    app.add_option("--out", options.out, "PNG file to write")->required();
+    CLI11_PARSE(app, argc, argv);
+
+    Screenshot::Result r = Screenshot::Take(options);
+    if (r.code != Screenshot::Result::Ok) {
+        std::fprintf(stderr, "bagdash-screenshot: %s\n", r.message.c_str());
+        return r.code;
+    }
+    if (!r.message.empty()) {
+        std::fprintf(stderr, "bagdash-screenshot: %s\n", r.message.c_str());
+    }
+    std::printf("%s: %dx%d on %s, %d draw calls, %lld triangles, %d culled\n", options.out.c_str(), r.image.width,
+                r.image.height, r.renderer.c_str(), r.stats.drawCalls, r.stats.triangles, r.stats.culled);
+    return 0;
+}

@@ -1,0 +1,163 @@
+#include "app/screenshot/Screenshot.h"
+
+#include "app/runner/GameInstall.h"
+#include "app/runner/Session.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
+#include "game/GameContent.h"
+#include "game/GameModules.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/SaveSystem.h"
+
+#include <algorithm>
+
+namespace Screenshot {
+
+namespace {
+
+// A camera a little above and in front of the subject, far enough back to see all of it.
+Engine::Camera& FrameSubject(Engine::Engine& engine, Engine::SceneObject& subject) {
+    Engine::Vec3 lo(1e9f), hi(-1e9f);
+    for (auto* r : subject.GetComponentsInChildren<Engine::MeshRenderer>()) {
+        const Engine::Mat4& m = r->GetTransform().LocalToWorldMatrix();
+        Engine::Vec3 h = r->shape.size * 0.5f;
+        for (int corner = 0; corner < 8; ++corner) {
+            Engine::Vec3 local = r->offset + Engine::Vec3(corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y,
+                                                          corner & 4 ? h.z : -h.z);
+            Engine::Vec3 w = Engine::Vec3(m * Engine::Vec4(local, 1.f));
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+    }
+    if (lo.x > hi.x) {
+        lo = Engine::Vec3(-1.f);
+        hi = Engine::Vec3(1.f);
+    }
+    const Engine::Vec3 centre = (lo + hi) * 0.5f;
+    const float radius = std::max(0.5f, glm::length(hi - lo) * 0.5f);
+    auto& object = engine.CreateObject("ScreenshotCamera");
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.lens.fieldOfView = 35.f;
+    camera.backgroundColor = {0.78f, 0.86f, 0.93f, 1.f};
+    const float distance = radius / std::tan(glm::radians(camera.lens.fieldOfView * 0.5f)) * 1.1f;
+    Engine::Vec3 eye = centre + glm::normalize(Engine::Vec3(0.35f, 0.45f, -1.f)) * distance;
+    object.GetTransform().SetPositionAndRotation(eye, Engine::LookRotation(centre - eye));
+    return camera;
+}
+
+} // namespace
+
+bool InstallForPictures(Runner::Session& session, std::string& error) {
+    return Runner::InstallGame(session, error);
+}
+
+namespace {
+
+// Runs the frames, drawing only the last one, and reads the picture back.
+template <class StepFn>
+Result Shoot(const Options& options, Engine::Engine& engine, StepFn step, Engine::OffscreenContext& context,
+             Engine::RenderSystem& renderer, Result result) {
+    engine.AddModule(renderer);
+    const long long frames = std::max(1LL, options.frames);
+    for (long long i = 0; i < frames; ++i) {
+        renderer.SetEnabled(i + 1 == frames);
+        if (!step()) {
+            break;
+        }
+    }
+    engine.RemoveModule(renderer);
+    result.stats = renderer.LastStats();
+    result.image = context.Read();
+    std::string error;
+    if (!options.out.empty() && !Engine::WritePng(options.out, result.image, error)) {
+        result.code = Result::Failed;
+        result.message = error;
+    }
+    return result;
+}
+
+// A template is looked at on an empty stage: the game's types and modules, but no boot scene, so
+// that a figure can be checked while the rest of the game is still being written.
+Result TakeTemplate(const Options& options, Engine::OffscreenContext& context, Engine::RenderSystem& renderer,
+                    Result result) {
+    BrindleGames::Brindle::ResetForNewEngine();
+    BrindleGames::Save::SaveSystem::ResetForNewEngine();
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    BrindleGames::RegisterGameContent(components, assets);
+    Engine::HeadlessConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    Engine::HeadlessPlatform platform(config);
+    Engine::EngineConfig engineConfig;
+    engineConfig.seed = options.seed;
+    Engine::ContentLibrary content(options.contentDir, components, assets);
+    Engine::Engine engine(engineConfig);
+    BrindleGames::InstallGameModules(engine);
+    engine.Scenes().SetLoader([](Engine::Engine&, Engine::Scene&, std::string&) { return true; });
+    engine.Scenes().SetBuildScenes({{"Stage", ""}});
+    engine.GetScreen().width = options.width;
+    engine.GetScreen().height = options.height;
+    engine.Scenes().LoadScene("Stage");
+    Engine::ContentErrors errors;
+    const Engine::ContentTemplate* source = content.LoadTemplate(options.templateKey, errors);
+    if (!source) {
+        result.code = Result::Failed;
+        result.message = errors.ToString();
+        return result;
+    }
+    Engine::SceneObject& subject = engine.Instantiate(*source);
+    renderer.SetStage(&FrameSubject(engine, subject), &subject);
+    return Shoot(options, engine, [&] { return Engine::RunFrame(platform, engine); }, context, renderer,
+                 std::move(result));
+}
+
+} // namespace
+
+Result Take(const Options& options) {
+    Result result;
+    Engine::OffscreenContext context;
+    std::string error;
+    if (!context.Create(options.width, options.height, error)) {
+        result.code = Result::NoGpu;
+        result.message = error;
+        return result;
+    }
+    result.renderer = context.RendererName();
+    Engine::GlDevice device;
+    if (!device.Initialize(error)) {
+        result.code = Result::Failed;
+        result.message = error;
+        return result;
+    }
+    Engine::RenderSystem renderer(&device);
+    if (!renderer.SetContentFolder(options.contentDir, error)) {
+        result.message = "no text: " + error;
+    }
+
+    if (!options.templateKey.empty()) {
+        return TakeTemplate(options, context, renderer, std::move(result));
+    }
+    Runner::Options run;
+    run.contentDir = options.contentDir;
+    run.scene = options.scene;
+    run.inputScript = options.inputScript;
+    run.width = options.width;
+    run.height = options.height;
+    run.seed = options.seed;
+    run.frames = options.frames;
+    Runner::Session session(run);
+    session.SetInstaller(InstallForPictures);
+    if (!session.Boot(error)) {
+        result.code = Result::Failed;
+        result.message = error;
+        return result;
+    }
+    return Shoot(options, session.GetEngine(), [&] { return session.Step(); }, context, renderer, std::move(result));
+}
+} // namespace Screenshot

@@ -1,0 +1,43 @@
+// bagdash-screenshot as a library: boots the game headless like the runner, draws one frame with
+// EGL surfaceless rendering after a number of frames (optionally playing an input script) and
+// writes it as a PNG. A scene is drawn through its own cameras; a template is drawn alone in front
+// of a camera that frames it.
+#pragma once
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderQueue.h"
+
+#include <string>
+
+namespace Runner {
+class Session;
+}
+
+namespace Screenshot {
+
+struct Options {
+    std::string contentDir;
+    std::string scene;        // empty: the first of the build list
+    std::string templateKey;  // set: draw this template alone
+    long long frames = 30;
+    std::string inputScript;
+    int width = 540;
+    int height = 960;
+    uint64_t seed = 1;
+    std::string out;
+};
+
+struct Result {
+    enum Code { Ok = 0, Failed = 1, NoGpu = 77 } code = Ok;
+    std::string message;
+    Engine::Image8 image;
+    Engine::RenderStats stats;
+    std::string renderer;
+};
+
+// Installs the game as the runner does, plus the renderer's types.
+bool InstallForPictures(Runner::Session& session, std::string& error);
+
+Result Take(const Options& options);
+
+} // namespace Screenshot

@@ -1,0 +1,32 @@
+// Draws a procedural shape (or the mesh extruded along a path on the same object) at its object's
+// pose, with a material tinted by a colour. Objects that ask for it get a soft blob shadow on the
+// plane of their own origin (figures stand on theirs).
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shapes.h"
+
+namespace Engine {
+
+class MeshRenderer : public Component {
+public:
+    ShapeParams shape;
+    // Where the shape's centre sits in the object's local space.
+    Vec3 offset{0.f};
+    const Material* material = nullptr;
+    // Multiplies the material's colour.
+    Color color = Color::White();
+    // Cameras draw the renderers whose layer bit is in their culling mask.
+    int layer = 0;
+    bool castShadow = false;
+    // Diameter of the blob shadow in world units (0: from the shape's footprint).
+    float shadowSize = 0.f;
+
+    const Material& GetMaterial() const { return material ? *material : DefaultMaterial(); }
+    void SetMaterial(const Material* value) { material = value; }
+    // Material colour x tint.
+    Color FinalColor() const;
+};
+
+} // namespace Engine

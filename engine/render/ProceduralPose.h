@@ -1,0 +1,55 @@
+// Moves the named parts of a figure built from primitives (arms, legs, torso...) through the pose
+// its animator has chosen (Animator::PoseName at Animator::PoseFraction), blending between poses.
+// Without an animator it plays idlePose over idleCycleSeconds, so a figure on its own still moves.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/PoseLibrary.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Animator;
+class SceneObject;
+
+class ProceduralPose : public Component {
+public:
+    const PoseLibrary* poses = nullptr;
+    std::string idlePose = "Idle";
+    float idleCycleSeconds = 1.f;
+
+    // The pose drawn this frame and the one being blended out of.
+    const std::string& CurrentPose() const { return current; }
+    float BlendWeight() const { return blend; }
+
+    // Applies the pose for a name and fraction now (LateUpdate calls it with the animator's).
+    void Apply(std::string_view poseName, float fraction, float deltaTime);
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    struct Part {
+        std::string path;
+        Ref<SceneObject> object;
+        Vec3 restPosition{0.f};
+        Quat restRotation = IdentityQuat;
+        Vec3 restScale{1.f};
+        PartOffset from; // where the last pose left it, for the blend
+        PartOffset now;
+    };
+    Part* PartFor(const std::string& path);
+    void RestoreRest();
+
+    std::vector<Part> parts;
+    std::string current;
+    float blend = 1.f;
+    float idleTime = 0.f;
+    Ref<Animator> animator;
+};
+
+} // namespace Engine

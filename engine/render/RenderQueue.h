@@ -1,0 +1,74 @@
+// One camera's list of things to draw, turned into as few draw calls as possible: opaque items
+// grouped by mesh and material state into instanced batches, transparent items drawn back to
+// front (neighbours that share state still share a call). Plain data, no GPU involved, so the
+// counts can be tested and measured anywhere.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+
+#include <vector>
+
+namespace Engine {
+
+struct DrawItem {
+    int mesh = -1;
+    const Material* material = nullptr;
+    Mat4 model{1.f};
+    Vec4 color{1.f};
+    // Distance along the camera's forward axis, for the transparent order.
+    float depth = 0.f;
+};
+
+struct InstanceData {
+    Mat4 model{1.f};
+    Vec4 color{1.f};
+};
+
+struct DrawBatch {
+    int mesh = -1;
+    const Material* material = nullptr;
+    int firstInstance = 0;
+    int instanceCount = 0;
+    bool transparent = false;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+    int instances = 0;
+    int culled = 0;
+    RenderStats& operator+=(const RenderStats& o) {
+        drawCalls += o.drawCalls;
+        triangles += o.triangles;
+        instances += o.instances;
+        culled += o.culled;
+        return *this;
+    }
+};
+
+class MeshCache;
+
+class RenderQueue {
+public:
+    void Clear();
+    void Add(const DrawItem& item);
+    // Sorts and batches what was added; Batches() and Instances() are valid afterwards.
+    void Build();
+
+    const std::vector<DrawBatch>& Batches() const { return batches; }
+    const std::vector<InstanceData>& Instances() const { return instances; }
+    int ItemCount() const { return static_cast<int>(items.size()); }
+    RenderStats Stats(const MeshCache& meshes) const;
+
+private:
+    std::vector<DrawItem> items;
+    std::vector<int> order;
+    std::vector<DrawBatch> batches;
+    std::vector<InstanceData> instances;
+};
+
+// Items that can share one instanced call.
+bool SameDrawState(const DrawItem& a, const DrawItem& b);
+
+} // namespace Engine

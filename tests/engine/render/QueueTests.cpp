@@ -1,0 +1,199 @@
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/UiCollector.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+namespace Engine {
+namespace {
+
+Material MaterialWith(Color color, bool transparent = false, bool lit = true, std::string texture = "") {
+    Material m;
+    m.color = color;
+    m.transparent = transparent;
+    m.lit = lit;
+    m.texture = std::move(texture);
+    return m;
+}
+
+TEST(RenderQueue, IdenticalObjectsShareOneInstancedCall) {
+    MeshCache meshes;
+    int box = meshes.ForShape({ShapeKind::Box, {1, 1, 1}});
+    Material red = MaterialWith({1, 0, 0, 1});
+    for (int count : {1, 10, 500}) {
+        RenderQueue q;
+        for (int i = 0; i < count; ++i) {
+            q.Add({box, &red, glm::translate(Mat4(1.f), Vec3(static_cast<float>(i), 0, 0)), Vec4(1.f), 0.f});
+        }
+        q.Build();
+        RenderStats s = q.Stats(meshes);
+        EXPECT_EQ(s.drawCalls, 1) << count;
+        EXPECT_EQ(s.instances, count);
+        EXPECT_EQ(s.triangles, 12LL * count);
+    }
+}
+
+TEST(RenderQueue, BatchesByDrawStateNotByColour) {
+    MeshCache meshes;
+    int box = meshes.ForShape({ShapeKind::Box, {1, 1, 1}});
+    int ball = meshes.ForShape({ShapeKind::Sphere, {1, 1, 1}});
+    Material red = MaterialWith({1, 0, 0, 1}), blue = MaterialWith({0, 0, 1, 1});
+    Material unlit = MaterialWith({1, 1, 1, 1}, false, false), textured = MaterialWith({1, 1, 1, 1}, false, true, "t.png");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const Material*>> items;
+        int calls;
+    } cases[] = {
+        {"two colours", {{box, &red}, {box, &blue}, {box, &red}}, 1},
+        {"two meshes", {{box, &red}, {ball, &red}, {box, &red}}, 2},
+        {"lit and unlit", {{box, &red}, {box, &unlit}}, 2},
+        {"textured", {{box, &red}, {box, &textured}, {box, &blue}}, 2},
+        {"no material", {{box, nullptr}, {box, &red}}, 1},
+    };
+    for (const Case& c : cases) {
+        RenderQueue q;
+        for (auto [mesh, mat] : c.items) {
+            q.Add({mesh, mat, Mat4(1.f), Vec4(1.f), 0.f});
+        }
+        q.Build();
+        EXPECT_EQ(q.Stats(meshes).drawCalls, c.calls) << c.name;
+    }
+}
+
+TEST(RenderQueue, TransparentItemsComeLastFarthestFirst) {
+    MeshCache meshes;
+    int box = meshes.ForShape({ShapeKind::Box, {1, 1, 1}});
+    int ball = meshes.ForShape({ShapeKind::Sphere, {1, 1, 1}});
+    Material glass = MaterialWith({1, 1, 1, 0.5f}, true), solid = MaterialWith({1, 1, 1, 1});
+    RenderQueue q;
+    q.Add({box, &glass, Mat4(1.f), Vec4(1.f), 1.f});
+    q.Add({ball, &glass, Mat4(1.f), Vec4(2.f), 5.f});
+    q.Add({box, &solid, Mat4(1.f), Vec4(9.f), 100.f});
+    q.Add({box, &glass, Mat4(1.f), Vec4(3.f), 3.f});
+    q.Build();
+    ASSERT_EQ(q.Batches().size(), 3u) << "the two nearest boxes follow each other and share a call";
+    EXPECT_FALSE(q.Batches()[0].transparent);
+    EXPECT_TRUE(q.Batches()[1].transparent);
+    std::vector<float> order;
+    for (const InstanceData& i : q.Instances()) {
+        order.push_back(i.color.x);
+    }
+    EXPECT_EQ(order, (std::vector<float>{9.f, 2.f, 3.f, 1.f}));
+}
+
+TEST(Frustum, KeepsWhatTheCameraSees) {
+    CameraView view;
+    view.pixelRect = {0, 0, 100, 100};
+    Frustum f = Frustum::FromViewProjection(ViewProjectionMatrix(view));
+    struct Case {
+        Vec3 centre;
+        float radius;
+        bool visible;
+    } cases[] = {
+        {{0, 0, 10}, 0.5f, true},   {{0, 0, -10}, 0.5f, false}, {{50, 0, 10}, 1.f, false},
+        {{6.2f, 0, 10}, 1.f, true}, {{0, 0, 2000}, 1.f, false}, {{0, 0, 0.1f}, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.IntersectsSphere(c.centre, c.radius), c.visible)
+            << c.centre.x << "," << c.centre.y << "," << c.centre.z;
+    }
+}
+
+class SceneRenderTest : public testing::Test {
+protected:
+    MeshRenderer& AddBox(Vec3 at, int layer = 0, bool shadow = false) {
+        auto& o = engine.CreateObject("Box");
+        o.GetTransform().SetPosition(at);
+        auto& r = o.AddComponent<MeshRenderer>();
+        r.layer = layer;
+        r.castShadow = shadow;
+        return r;
+    }
+    Camera& AddCamera() {
+        auto& o = engine.CreateObject("Camera");
+        o.GetTransform().SetPosition({0, 0, -10});
+        return o.AddComponent<Camera>();
+    }
+    Engine engine;
+};
+
+TEST_F(SceneRenderTest, CullsWhatIsOutOfViewAndDrawsTheRestInOneCall) {
+    Camera& camera = AddCamera();
+    for (int x = 0; x < 20; ++x) {
+        for (int z = 0; z < 15; ++z) {
+            AddBox({static_cast<float>(x - 10) * 3.f, 0.f, static_cast<float>(z) * 3.f});
+        }
+    }
+    CollectSettings settings;
+    settings.view = camera.View();
+    MeshCache meshes;
+    RenderQueue queue;
+    UiMesh text;
+    int culled = CollectScene(engine, settings, meshes, queue, nullptr, text);
+    EXPECT_GT(culled, 0);
+    EXPECT_EQ(culled + queue.ItemCount(), 300);
+    queue.Build();
+    EXPECT_EQ(queue.Stats(meshes).drawCalls, 1);
+}
+
+TEST_F(SceneRenderTest, HonoursLayersInactiveObjectsAndShadows) {
+    Camera& camera = AddCamera();
+    AddBox({0, 0, 0}, 0, true);
+    AddBox({1, 0, 0}, 5);
+    AddBox({-1, 0, 0}).GetSceneObject().SetActive(false);
+    AddBox({-2, 0, 0}).SetEnabled(false);
+    camera.cullingMask = 1u;
+    RenderSystem renderer;
+    engine.AddModule(renderer);
+    engine.Tick(1.f / 60.f);
+    const FramePlan& plan = renderer.Plan(engine);
+    ASSERT_EQ(plan.passes.size(), 1u);
+    EXPECT_EQ(plan.passes[0].queue.ItemCount(), 2) << "the layer-0 box and its shadow";
+    EXPECT_EQ(renderer.LastStats().drawCalls, 2) << "one opaque batch and one shadow batch";
+    camera.cullingMask = 0xffffffffu;
+    EXPECT_EQ(renderer.Plan(engine).passes[0].queue.ItemCount(), 3);
+    engine.RemoveModule(renderer);
+}
+
+TEST_F(SceneRenderTest, CanvasGroupsFadeTheirSubtree) {
+    auto& canvasObject = engine.CreateObject("Canvas");
+    canvasObject.AddComponent<RectTransform>();
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    auto& group = canvasObject.AddComponent<CanvasGroup>();
+    auto& panel = engine.CreateObject("Panel", &canvasObject.GetTransform());
+    panel.AddComponent<RectTransform>().SetSizeDelta({200, 100});
+    auto& image = panel.AddComponent<Image>();
+    image.color = {1, 0, 0, 0.8f};
+    image.cornerRadius = 20.f;
+    engine.Tick(1.f / 60.f);
+
+    UiCollectSettings settings;
+    settings.viewProjection = OverlayViewProjection(1080, 1920);
+    struct Case {
+        float alpha;
+        size_t vertices;
+    } cases[] = {{1.f, 6}, {0.5f, 6}, {0.f, 0}};
+    for (const Case& c : cases) {
+        group.alpha = c.alpha;
+        UiMesh mesh;
+        CollectCanvas(canvas, settings, mesh);
+        ASSERT_EQ(mesh.vertices.size(), c.vertices) << c.alpha;
+        if (c.vertices) {
+            EXPECT_NEAR(mesh.vertices[0].color.w, 0.8f * c.alpha, 1e-5f);
+            EXPECT_FLOAT_EQ(mesh.vertices[0].radius, 20.f);
+            EXPECT_EQ(mesh.DrawCalls(), 1);
+        }
+    }
+}
+
+} // namespace
+} // namespace Engine
