@@ -1,0 +1,25 @@
+// What the page sees of the running game: `window.bagdash` holds the boot state, the frame count,
+// the events sent on the bus and the warnings and errors logged, so that the page's own script and
+// the browser tests can follow the game without reading the console.
+//
+//   window.bagdash = { state: 'loading' | 'storage' | 'booting' | 'running' | 'failed' | 'quit',
+//                      error, frame, time, paused, events: [{ name, frame }], eventCounts: { name: n },
+//                      log: [{ level, message }], logCounts: { level: n }, renderer: 'gl' | 'clear' }
+#pragma once
+
+#include "engine/core/Log.h"
+
+#include <string_view>
+
+namespace WebApp::PageBridge {
+
+void SetState(std::string_view state);
+void Fail(std::string_view error);
+// Which drawing path the build has: the real renderer, or only clearing the canvas.
+void SetRenderer(std::string_view renderer);
+void SetPaused(bool paused);
+void FrameDone(long long frame, double gameTime);
+void EventSent(std::string_view name, long long frame);
+void Logged(Engine::LogLevel level, std::string_view message);
+
+} // namespace WebApp::PageBridge

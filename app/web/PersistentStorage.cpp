@@ -1,0 +1,62 @@
+#include "app/web/PersistentStorage.h"
+
+#include <emscripten.h>
+
+namespace WebApp::PersistentStorage {
+
+namespace {
+
+// clang-format off
+EM_JS(void, BagDashStorageMount, (), {
+    var s = Module.bagdashStorage = { loaded: false, ok: false, syncing: false, again: false, syncs: 0, error: "" };
+    if (window.bagdash) window.bagdash.storage = s;
+    try { FS.mkdir("/persistent"); } catch (e) {}
+    try {
+        FS.mount(IDBFS, {}, "/persistent");
+    } catch (e) {
+        s.loaded = true; s.error = String(e);
+        return;
+    }
+    s.sync = function() {
+        s.syncing = true;
+        FS.syncfs(false, function(err) {
+            s.syncing = false;
+            s.syncs += 1;
+            if (err) { s.error = String(err); console.warn("persistent storage: " + err); }
+            if (s.again) { s.again = false; s.sync(); }
+        });
+    };
+    FS.syncfs(true, function(err) {
+        s.loaded = true;
+        s.ok = !err;
+        if (err) { s.error = String(err); console.warn("persistent storage unavailable: " + err); }
+    });
+});
+EM_JS(int, BagDashStorageState, (), {
+    var s = Module.bagdashStorage;
+    if (!s || !s.loaded) return 0;
+    return s.ok ? 1 : 2;
+});
+EM_JS(void, BagDashStorageSync, (), {
+    var s = Module.bagdashStorage;
+    if (!s || !s.ok) return;
+    if (s.syncing) { s.again = true; return; }
+    s.sync();
+});
+// clang-format on
+
+} // namespace
+
+void Mount() { BagDashStorageMount(); }
+
+LoadState State() {
+    switch (BagDashStorageState()) {
+    case 0: return LoadState::Loading;
+    case 1: return LoadState::Ready;
+    default: return LoadState::Unavailable;
+    }
+}
+
+void Sync() { BagDashStorageSync(); }
+
+} // namespace WebApp::PersistentStorage

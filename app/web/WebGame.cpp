@@ -1,0 +1,221 @@
+#include "app/web/WebGame.h"
+
+#include "app/web/PageBridge.h"
+#include "app/web/PersistentStorage.h"
+#include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/haptics/HapticsBackend.h"
+#include "game/GameContent.h"
+#include "game/GameModules.h"
+#if BAGDASH_WEB_GAME_INSTALL
+#include "game/GameInstall.h"
+#endif
+#include "game/framework/Brindle.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/SaveStorage.h"
+#include "game/framework/SaveSystem.h"
+
+#if BAGDASH_WEB_RENDER
+#include "engine/render/GlDevice.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RenderSystem.h"
+#endif
+
+#include <GLES3/gl3.h>
+#include <emscripten.h>
+
+namespace WebApp {
+
+namespace {
+
+// Every Send on the bus is shown to the page, which is how the browser tests see the game's state.
+class PageTraceSink final : public BrindleGames::EventSystem::EventTraceSink {
+public:
+    void OnSend(const BrindleGames::EventSystem::EventTraceRecord& record) override {
+        PageBridge::EventSent(record.eventName, record.frame);
+    }
+};
+
+// Without the renderer the canvas is still cleared each frame, which shows the GL context works.
+class ClearCanvas final : public Engine::EngineModule {
+public:
+    void OnRender(Engine::Engine& engine) override {
+        const Engine::Screen& s = engine.GetScreen();
+        glViewport(0, 0, s.width, s.height);
+        glClearColor(0.93f, 0.55f, 0.62f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+};
+
+} // namespace
+
+WebGame::WebGame(GameOptions o) : options(std::move(o)), platform(Engine::WebConfig{options.canvas, 0.1f, 3.f}) {}
+
+WebGame::~WebGame() { Shutdown(); }
+
+bool WebGame::Start(std::string& error) {
+    logSink = Engine::Logger::Get().AddSink(
+        [](Engine::LogLevel level, std::string_view message) {
+            if (level != Engine::LogLevel::Log) {
+                PageBridge::Logged(level, message);
+            }
+        });
+    if (!gl.Create(options.canvas, Engine::WebGlOptions{}, error)) {
+        return false;
+    }
+    PersistentStorage::Mount();
+    startedMs = emscripten_get_now();
+    platform.onPauseChanged = [](bool paused) {
+        PageBridge::SetPaused(paused);
+        // A phone may end a hidden tab without another word: what was saved must already be stored.
+        PersistentStorage::Sync();
+    };
+    platform.onQuit = [this] { Shutdown(); };
+    PageBridge::SetState("storage");
+    return true;
+}
+
+bool WebGame::Frame() {
+    switch (phase) {
+    case Phase::Stopped: return false;
+    case Phase::WaitingForStorage: {
+        const PersistentStorage::LoadState storage = PersistentStorage::State();
+        if (storage == PersistentStorage::LoadState::Loading && emscripten_get_now() - startedMs < options.storageTimeoutMs) {
+            return true;
+        }
+        if (storage != PersistentStorage::LoadState::Ready) {
+            Engine::Debug::LogWarning("browser storage is unavailable: progress will not be kept after this page closes");
+        }
+        PageBridge::SetState("booting");
+        std::string error;
+        if (!Boot(error)) {
+            Engine::Debug::LogError(error);
+            Shutdown();
+            PageBridge::Fail(error);
+            return false;
+        }
+        phase = Phase::Running;
+        PageBridge::SetState("running");
+        return true;
+    }
+    case Phase::Running: break;
+    }
+    const bool goOn = Engine::RunFrame(platform, *engine);
+    PageBridge::FrameDone(engine->GetTime().frameCount, engine->GetTime().time);
+    if (!goOn) {
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+void WebGame::InstallGame() {
+    BrindleGames::GameModuleOptions modules;
+    modules.audioBackend = std::make_unique<Engine::OpenAlAudioBackend>();
+    modules.hapticsBackend = std::make_unique<Engine::WebHapticsBackend>();
+#if BAGDASH_WEB_GAME_INSTALL
+    BrindleGames::GameInstallOptions install;
+    install.modules = std::move(modules);
+    installed = std::make_shared<BrindleGames::InstalledGame>(BrindleGames::InstallGame(*engine, *data, std::move(install)));
+#else
+    // Until the shared game installation exists: the same steps as the headless runner's.
+    BrindleGames::Brindle::ResetForNewEngine();
+    BrindleGames::Save::SaveSystem::ResetForNewEngine();
+    BrindleGames::InstallGameModules(*engine, std::move(modules));
+    auto preferences = std::make_shared<Engine::PreferenceStore>(
+        data->FilePath("Preferences.json"), [](std::string_view m) { Engine::Debug::LogError(m); }, data->Writer());
+    engine->AdoptModule(std::make_unique<BrindleGames::Save::SaveStorage>(data->Path(), *preferences,
+                                                                         BrindleGames::ProductName, data->Writer()));
+    installed = preferences;
+#endif
+    BrindleGames::RegisterGameContent(components, assets);
+
+    traceSink = std::make_unique<PageTraceSink>();
+    BrindleGames::EventSystem::EventManager::SetTraceSink(traceSink.get());
+}
+
+bool WebGame::Boot(std::string& error) {
+    data.emplace(Engine::DataFolder::ForProduct(BrindleGames::ProductName));
+    if (!data->IsReady()) {
+        error = "data folder: " + data->Error();
+        return false;
+    }
+    data->SetAfterWriteHook([](const std::filesystem::path&) { PersistentStorage::Sync(); });
+
+    Engine::EngineConfig engineConfig;
+    engineConfig.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9E3779B97F4A7C15ull;
+    engine = std::make_unique<Engine::Engine>(engineConfig);
+    content = std::make_unique<Engine::ContentLibrary>(options.contentDir, components, assets);
+    InstallGame();
+
+#if BAGDASH_WEB_RENDER
+    auto device = std::make_shared<Engine::GlDevice>();
+    std::string gpuError;
+    if (device->Initialize(gpuError)) {
+        gpu = device;
+        auto& renderer = engine->AdoptModule(std::make_unique<Engine::RenderSystem>(device.get()));
+        std::string fontError;
+        if (!renderer.SetContentFolder(options.contentDir, fontError)) {
+            Engine::Debug::LogWarning("renderer: " + fontError);
+        }
+        PageBridge::SetRenderer("gl");
+    } else {
+        Engine::Debug::LogError("renderer: " + gpuError);
+        engine->AdoptModule(std::make_unique<ClearCanvas>());
+        PageBridge::SetRenderer("clear");
+    }
+#else
+    engine->AdoptModule(std::make_unique<ClearCanvas>());
+    PageBridge::SetRenderer("clear");
+#endif
+
+    Engine::ContentErrors errors;
+    if (!content->AttachTo(*engine, errors)) {
+        error = errors.ToString();
+        return false;
+    }
+    std::string scene = options.scene;
+    if (scene.empty()) {
+        const Engine::SceneInfo* first = engine->Scenes().BuildScene(0);
+        if (!first) {
+            error = options.contentDir + "/" + Engine::ContentLibrary::BuildListFile + ": the build list is empty";
+            return false;
+        }
+        scene = first->name;
+    }
+    // The screen is known before anything wakes, as on a real first frame.
+    platform.UpdateScreen(*engine);
+    platform.Attach(*engine);
+    if (!engine->Scenes().LoadScene(scene)) {
+        error = "scene '" + scene + "' could not be loaded (see the errors above)";
+        return false;
+    }
+    return true;
+}
+
+void WebGame::Shutdown() {
+    if (phase == Phase::Stopped) {
+        return;
+    }
+    phase = Phase::Stopped;
+    emscripten_cancel_main_loop();
+    platform.Detach();
+    if (BrindleGames::EventSystem::EventManager::TraceSink() == traceSink.get()) {
+        BrindleGames::EventSystem::EventManager::SetTraceSink(nullptr);
+    }
+    // The engine goes first: its shutdown hooks may still save through the stores and content.
+    engine.reset();
+    content.reset();
+    // The preference store writes what is left as it goes.
+    installed.reset();
+    gpu.reset();
+    traceSink.reset();
+    if (logSink >= 0) {
+        Engine::Logger::Get().RemoveSink(logSink);
+        logSink = -1;
+    }
+    PersistentStorage::Sync();
+    PageBridge::SetState("quit");
+}
+
+} // namespace WebApp

@@ -1,0 +1,69 @@
+// The game in a browser tab: boots the content packed into the page on the web platform, with the
+// browser's OpenAL, vibration and IndexedDB-backed data folder, and runs one engine frame per
+// animation frame. The page follows it through window.bagdash (PageBridge).
+#pragma once
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/web/WebGlContext.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/storage/DataFolder.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace BrindleGames::EventSystem {
+class EventTraceSink;
+}
+
+namespace WebApp {
+
+struct GameOptions {
+    // Where --preload-file put the repository's content/.
+    std::string contentDir = "/content";
+    // Empty: the first scene of the build list.
+    std::string scene;
+    std::string canvas = "#canvas";
+    // Start without persistence when IndexedDB has not answered by then.
+    double storageTimeoutMs = 5000.0;
+};
+
+class WebGame {
+public:
+    explicit WebGame(GameOptions options = {});
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    // The GL context and the storage mount; the game itself boots from Frame once storage is read.
+    bool Start(std::string& error);
+    // One animation frame. False once the game has stopped (quit, or it failed to boot).
+    bool Frame();
+    // Ends the game: the engine shuts down (its quit and destroy hooks run) and saves are synced.
+    void Shutdown();
+
+private:
+    enum class Phase { WaitingForStorage, Running, Stopped };
+    bool Boot(std::string& error);
+    void InstallGame();
+
+    GameOptions options;
+    Phase phase = Phase::WaitingForStorage;
+    double startedMs = 0.0;
+    Engine::WebPlatform platform;
+    Engine::WebGlContext gl;
+    // Declared before the engine: the engine's shutdown still reaches content, stores and the GPU.
+    Engine::ComponentRegistry components;
+    Engine::AssetRegistry assets;
+    std::optional<Engine::DataFolder> data;
+    // What the game's installation keeps alive (its preference store).
+    std::shared_ptr<void> installed;
+    std::shared_ptr<void> gpu; // the renderer's device, when the build has one
+    std::unique_ptr<Engine::ContentLibrary> content;
+    std::unique_ptr<BrindleGames::EventSystem::EventTraceSink> traceSink;
+    std::unique_ptr<Engine::Engine> engine;
+    int logSink = -1;
+};
+
+} // namespace WebApp

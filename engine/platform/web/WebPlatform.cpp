@@ -1,0 +1,216 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+using PageHideCallback = void (*)(void*);
+
+// clang-format off
+// The page's safe-area insets in CSS pixels. env() only resolves inside a real property, so a
+// hidden probe element carries them as padding.
+EM_JS(void, BagDashWebReadSafeInsets, (double* out), {
+    var probe = Module.bagdashSafeAreaProbe;
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding-top:env(safe-area-inset-top,0px);padding-right:env(safe-area-inset-right,0px);" +
+            "padding-bottom:env(safe-area-inset-bottom,0px);padding-left:env(safe-area-inset-left,0px)";
+        document.body.appendChild(probe);
+        Module.bagdashSafeAreaProbe = probe;
+    }
+    var style = getComputedStyle(probe);
+    var values = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft];
+    for (var i = 0; i < 4; ++i) {
+        var v = parseFloat(values[i]);
+        HEAPF64[(out >> 3) + i] = isFinite(v) ? v : 0;
+    }
+});
+EM_JS(int, BagDashWebProcessorCount, (), {
+    return (typeof navigator !== "undefined" && navigator.hardwareConcurrency) ? navigator.hardwareConcurrency : 1;
+});
+// pagehide is the one leaving signal Safari sends reliably; html5.h has no setter for it.
+EM_JS(void, BagDashWebListenPageHide, (PageHideCallback callback, void* userData), {
+    var fn = (typeof getWasmTableEntry === "function") ? getWasmTableEntry(callback) : wasmTable.get(callback);
+    Module.bagdashPageHide = function() { fn(userData); };
+    window.addEventListener("pagehide", Module.bagdashPageHide);
+});
+EM_JS(void, BagDashWebStopListeningPageHide, (), {
+    if (Module.bagdashPageHide) {
+        window.removeEventListener("pagehide", Module.bagdashPageHide);
+        Module.bagdashPageHide = null;
+    }
+});
+// clang-format on
+
+EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* e, void* userData) {
+    auto& platform = *static_cast<WebPlatform*>(userData);
+    PointerTracker& pointers = platform.Pointers();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) {
+            continue;
+        }
+        const Vec2 p = CssToSurface(platform.Metrics(), static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        switch (eventType) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: pointers.TouchDown(t.identifier, p); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: pointers.TouchMove(t.identifier, p); break;
+        default: pointers.TouchUp(t.identifier, p); break;
+        }
+    }
+    // Handled: the page neither scrolls, zooms nor repeats the touch as mouse events.
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void* userData) {
+    auto& platform = *static_cast<WebPlatform*>(userData);
+    if (e->button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        return EM_FALSE;
+    }
+    const Vec2 p = CssToSurface(platform.Metrics(), static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+    switch (eventType) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN: platform.Pointers().MouseDown(p); break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE: platform.Pointers().MouseMove(p); break;
+    default: platform.Pointers().MouseUp(p); break;
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
+    static_cast<WebPlatform*>(userData)->HandleVisibility(e->hidden != 0);
+    return EM_FALSE;
+}
+
+const char* OnBeforeUnload(int, const void*, void* userData) {
+    static_cast<WebPlatform*>(userData)->HandlePageLeaving();
+    return nullptr; // no "leave this page?" prompt
+}
+
+void OnPageHide(void* userData) { static_cast<WebPlatform*>(userData)->HandlePageLeaving(); }
+
+} // namespace
+
+WebPlatform::WebPlatform(WebConfig c) : config(std::move(c)) {}
+
+WebPlatform::~WebPlatform() { Detach(); }
+
+void WebPlatform::Attach(Engine& e) {
+    Detach();
+    engine = &e;
+    const char* canvas = config.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_beforeunload_callback(this, OnBeforeUnload);
+    BagDashWebListenPageHide(OnPageHide, this);
+    listening = true;
+}
+
+void WebPlatform::Detach() {
+    if (!listening) {
+        engine = nullptr;
+        return;
+    }
+    const char* canvas = config.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_beforeunload_callback(nullptr, nullptr);
+    BagDashWebStopListeningPageHide();
+    listening = false;
+    engine = nullptr;
+}
+
+void WebPlatform::HandleVisibility(bool hidden) {
+    if (hidden == paused || quitRequested) {
+        return;
+    }
+    paused = hidden;
+    if (hidden) {
+        pointers.ReleaseAll();
+    } else {
+        // The time spent hidden is not game time.
+        lastFrameMs = emscripten_get_now();
+    }
+    if (engine) {
+        Engine* e = engine;
+        Guard("application pause", [e, hidden] { e->SetApplicationPaused(hidden); });
+    }
+    if (onPauseChanged) {
+        Guard("pause listener", [this, hidden] { onPauseChanged(hidden); });
+    }
+}
+
+void WebPlatform::HandlePageLeaving() {
+    if (quitRequested) {
+        return;
+    }
+    quitRequested = true;
+    if (engine) {
+        Engine* e = engine;
+        Guard("application quit", [e] { e->Quit(); });
+    }
+    if (onQuit) {
+        Guard("quit listener", [this] { onQuit(); });
+    }
+}
+
+void WebPlatform::UpdateScreen(Engine& e) {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(config.canvas.c_str(), &cssWidth, &cssHeight);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.25, static_cast<double>(config.maxPixelRatio));
+    SurfaceMetrics next;
+    next.cssWidth = cssWidth;
+    next.cssHeight = cssHeight;
+    next.pixelWidth = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    next.pixelHeight = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    const bool changed = next.pixelWidth != metrics.pixelWidth || next.pixelHeight != metrics.pixelHeight ||
+                         next.cssWidth != metrics.cssWidth || next.cssHeight != metrics.cssHeight;
+    if (changed) {
+        metrics = next;
+        emscripten_set_canvas_element_size(config.canvas.c_str(), metrics.pixelWidth, metrics.pixelHeight);
+        // Insets change only with the layout (rotation, a browser bar appearing).
+        double insets[4] = {0, 0, 0, 0};
+        BagDashWebReadSafeInsets(insets);
+        safeArea = SafeAreaFromInsets(metrics, insets[0], insets[1], insets[2], insets[3]);
+    }
+    Screen& s = e.GetScreen();
+    s.width = metrics.pixelWidth;
+    s.height = metrics.pixelHeight;
+    s.pixelRatio = metrics.cssWidth > 0.0 ? static_cast<float>(metrics.pixelWidth / metrics.cssWidth) : 1.f;
+    s.safeArea = safeArea;
+    s.processorCount = BagDashWebProcessorCount();
+}
+
+bool WebPlatform::BeginFrame(Engine& e, float& dt) {
+    if (quitRequested) {
+        return false;
+    }
+    UpdateScreen(e);
+    pointers.Flush(e.Input());
+    const double now = emscripten_get_now();
+    dt = lastFrameMs < 0.0 ? 1.f / 60.f : ClampFrameTime((now - lastFrameMs) / 1000.0, config.maxFrameTime);
+    lastFrameMs = now;
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the web version and runs the browser tests: a phone-sized headless Chromium (Debian's,
+# driven by playwright-core; no browser is downloaded) loads the site from a server on 127.0.0.1,
+# taps to start the level and checks the game's state and the canvas. Screenshots and the page's
+# console go to build/web/test-output/.
+#   scripts/web-test.sh             build, then test
+#   scripts/web-test.sh --no-build  test the site built last
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=1
+for arg in "$@"; do
+  case "$arg" in
+    --no-build) build=0 ;;
+    *) echo "web-test.sh: unknown option '$arg' (known: --no-build)" >&2; exit 2 ;;
+  esac
+done
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+need=()
+command -v chromium >/dev/null || need+=(chromium)
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+if [ ${#need[@]} -gt 0 ]; then
+  echo "web-test: installing ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+if [ ! -d web/node_modules/playwright-core ]; then
+  echo "web-test: installing playwright-core"
+  # The driver only: the browser is the system's chromium.
+  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+fi
+
+if [ "$build" -eq 1 ]; then
+  bash scripts/web.sh
+fi
+
+export BAGDASH_CHROMIUM="${BAGDASH_CHROMIUM:-$(command -v chromium)}"
+exec node --test --test-reporter=spec web/tests/smoke.mjs

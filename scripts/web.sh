@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the web version of the game and puts the site together in build/web/site/ (index.html,
+# bagdash.js, bagdash.wasm and bagdash.data, the content packed at /content).
+#   scripts/web.sh              build the site
+#   scripts/web.sh --serve      build it, then serve it at http://127.0.0.1:8080/ (--port N to change)
+#   scripts/web.sh --no-build   skip the build (with --serve: serve what was built last)
+#
+# The server answers on this machine only. To try the game on a phone on the same network, serve
+# it on the machine's network address yourself and open that address on the phone:
+#   node web/serve.mjs --root build/web/site --host 0.0.0.0 --port 8080
+#   (then http://<this machine's LAN address>:8080/ on the phone; anyone on that network can load it)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=0
+build=1
+port=8080
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=1 ;;
+    --no-build) build=0 ;;
+    --port) port="${2:?--port needs a number}"; shift ;;
+    *) echo "web.sh: unknown option '$1' (known: --serve, --port N, --no-build)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+if [ "$build" -eq 1 ]; then
+  bash scripts/setup.sh --web
+  # emscripten's JS optimiser needs Debian's acorn.
+  export NODE_PATH=/usr/share/nodejs
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$(nproc)"
+fi
+
+out=build/web/bin
+site=build/web/site
+for f in bagdash.js bagdash.wasm bagdash.data; do
+  if [ ! -f "$out/$f" ]; then
+    echo "web.sh: $out/$f is missing: the web build did not produce the game" >&2
+    exit 1
+  fi
+done
+mkdir -p "$site"
+cp web/index.html "$out/bagdash.js" "$out/bagdash.wasm" "$out/bagdash.data" "$site/"
+echo "web.sh: site ready in $site ($(du -sh "$site" | cut -f1))"
+
+if [ "$serve" -eq 1 ]; then
+  command -v node >/dev/null || { echo "web.sh: --serve needs node (apt-get install nodejs)" >&2; exit 1; }
+  exec node web/serve.mjs --root "$site" --host 127.0.0.1 --port "$port"
+fi
