@@ -1,13 +1,33 @@
 #include "game/GameContent.h"
 
 #include "engine/registry/EngineContent.h"
+#include "engine/render/RenderContent.h"
+#include "game/audio/AudioContent.h"
+#include "game/characters/CharactersContent.h"
+#include "game/characters/input/InputContent.h"
+#include "game/economy/EconomyContent.h"
+#include "game/flow/FlowContent.h"
 #include "game/framework/FrameworkContent.h"
+#include "game/gameplay/GameplayContent.h"
+#include "game/levels/LevelsContent.h"
+#include "game/publishing/PublishingContent.h"
+#include "game/ui/UiContent.h"
 
 namespace BrindleGames {
 
 void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
     Engine::RegisterEngineContent(components, assets);
-    RegisterFrameworkContent(components, assets);
+    Engine::RegisterRenderContent(components, assets);
+    BrindleGames::RegisterFrameworkContent(components, assets);
+    BrindleGames::RegisterFlowContent(components, assets);
+    BrindleGames::RegisterLevelsContent(components, assets);
+    BrindleGames::RegisterCharactersContent(components, assets);
+    BrindleGames::RegisterInputContent(components, assets);
+    BrindleGames::RegisterUiContent(components, assets);
+    BrindleGames::RegisterAudioContent(components, assets);
+    BrindleGames::RegisterEconomyContent(components, assets);
+    BrindleGames::RegisterPublishingContent(components, assets);
+    BrindleGames::RegisterGameplayContent(components, assets);
 }
 
 } // namespace BrindleGames

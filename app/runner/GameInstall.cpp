@@ -1,13 +1,14 @@
 #include "app/runner/GameInstall.h"
 
 #include "engine/haptics/HapticPattern.h"
+#include "engine/services/Analytics.h"
 #include "engine/storage/TableSerializer.h"
 #include "game/GameContent.h"
-#include "game/GameModules.h"
+#include "game/GameInstall.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/SaveStorage.h"
-#include "game/framework/SaveSystem.h"
+#include "game/publishing/FrameworkSystem.h"
 
 namespace Runner {
 
@@ -39,37 +40,45 @@ private:
     Session& session;
 };
 
+nlohmann::json TableToJson(const Engine::Record& table) {
+    std::string text;
+    std::string problem;
+    if (!Engine::SerializeTable(Engine::Value(table), Engine::SerializationFormat::Json, text, problem)) {
+        return {{"error", problem}};
+    }
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
 } // namespace
 
 bool InstallGame(Session& session, std::string& error) {
     (void)error;
-    // A process may run several sessions (tests): start the registry and the save system afresh.
-    BrindleGames::Brindle::ResetForNewEngine();
-    BrindleGames::Save::SaveSystem::ResetForNewEngine();
-    BrindleGames::GameModuleOptions modules;
-    modules.hapticsBackend = std::make_unique<TracedHaptics>(session);
-    BrindleGames::InstallGameModules(session.GetEngine(), std::move(modules));
+    Engine::Engine& engine = session.GetEngine();
+    BrindleGames::GameInstallOptions options;
+    options.modules.hapticsBackend = std::make_unique<TracedHaptics>(session);
+    options.editorMode = session.GetOptions().editorMode;
+    auto installed = std::make_shared<BrindleGames::InstalledGame>(
+        BrindleGames::InstallGame(engine, session.Data(), std::move(options)));
+    session.Keep(installed);
     BrindleGames::RegisterGameContent(session.Components(), session.Assets());
 
-    // Saves go to the session's data folder; each one written lands in the state log.
-    Engine::DataFolder& data = session.Data();
-    auto preferences = std::make_shared<Engine::PreferenceStore>(
-        data.FilePath("Preferences.json"), [](std::string_view m) { Engine::Debug::LogError(m); }, data.Writer());
-    session.Keep(preferences);
-    auto& storage = session.GetEngine().AdoptModule(std::make_unique<BrindleGames::Save::SaveStorage>(
-        data.Path(), *preferences, BrindleGames::ProductName, data.Writer()));
-    storage.onSaved = [&session](const Engine::Record& table) {
-        std::string text;
-        std::string problem;
-        if (Engine::SerializeTable(Engine::Value(table), Engine::SerializationFormat::Json, text, problem)) {
-            session.RecordState("save", nlohmann::json::parse(text, nullptr, false));
-        }
-    };
-
+    // Saves, analytics reports and bus events all land in the session's logs.
+    if (auto* storage = engine.GetModule<BrindleGames::Save::SaveStorage>()) {
+        storage->onSaved = [&session](const Engine::Record& table) { session.RecordState("save", TableToJson(table)); };
+    }
     auto sink = std::make_shared<SessionTraceSink>(session);
     session.Keep(sink);
     BrindleGames::EventSystem::EventManager::SetTraceSink(sink.get());
     session.OnShutdown([] { BrindleGames::EventSystem::EventManager::SetTraceSink(nullptr); });
+    // The publishing bridge opens its analytics while the boot scene starts.
+    session.AddAfterBoot([](Session& s) {
+        auto* bridge = s.GetEngine().FindFirstOfType<BrindleGames::Publishing::FrameworkSystem>();
+        if (Engine::Analytics* analytics = bridge ? bridge->GetAnalytics() : nullptr) {
+            analytics->AddObserver([&s](const Engine::AnalyticsReport& report) {
+                s.RecordState("analytics", nlohmann::json::parse(Engine::ToJsonLine(report), nullptr, false));
+            });
+        }
+    });
     return true;
 }
 

@@ -88,8 +88,8 @@ bool Session::Boot(std::string& error) {
         return false;
     }
     booted = true;
-    if (afterBoot) {
-        afterBoot(*this);
+    for (auto& hook : afterBoot) {
+        hook(*this);
     }
     return true;
 }
@@ -146,6 +146,11 @@ Result Session::Run() {
         result.exceptions = logCapture->Count(Engine::LogLevel::Exception);
         result.errors = logCapture->Count(Engine::LogLevel::Error);
         result.warnings = logCapture->Count(Engine::LogLevel::Warning);
+        for (const auto& entry : logCapture->Entries()) {
+            if (entry.level == Engine::LogLevel::Error || entry.level == Engine::LogLevel::Exception) {
+                result.problems.push_back(std::string(Engine::LogLevelName(entry.level)) + ": " + entry.message);
+            }
+        }
     }
     if (result.exitCode == 0 && options.failOnException && result.exceptions > 0) {
         result.exitCode = 3;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Runner {
 
@@ -40,6 +41,8 @@ struct Options {
     float pixelRatio = 1.f;
     // Exit with code 3 when anything was logged at the Exception level.
     bool failOnException = false;
+    // Answer the advert requests as the authoring tool would, to test those paths.
+    bool editorMode = false;
 };
 
 struct Result {
@@ -51,6 +54,8 @@ struct Result {
     int exceptions = 0;
     int errors = 0;
     int warnings = 0;
+    // Every message logged at the Error or Exception level, whatever the log filter let through.
+    std::vector<std::string> problems;
 };
 
 class Session;
@@ -69,7 +74,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     void SetInstaller(GameInstaller installer) { this->installer = std::move(installer); }
-    void SetAfterBoot(AfterBoot hook) { afterBoot = std::move(hook); }
+    // Hooks run in the order added, once the boot scene has loaded.
+    void AddAfterBoot(AfterBoot hook) { afterBoot.push_back(std::move(hook)); }
 
     // Everything up to the boot scene's first frame. On failure, error names the file and the problem.
     bool Boot(std::string& error);
@@ -101,7 +107,7 @@ private:
 
     Options options;
     GameInstaller installer;
-    AfterBoot afterBoot;
+    std::vector<AfterBoot> afterBoot;
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
     std::optional<Engine::DataFolder> data;

@@ -1,6 +1,7 @@
 // bagdash: the game and its headless runner.
-//   bagdash                  play (the window arrives with the renderer; until then a headless boot)
+//   bagdash                  play in a window (without a display it says so and points to the tools)
 //   bagdash run [options]    a scripted headless run writing the event trace and the state log
+#include "app/desktop/DesktopGame.h"
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
 
@@ -28,6 +29,12 @@ void PrintSummary(const Runner::Session& session, Runner::Session& s, const Runn
         std::printf(" (last: %s)", s.Trace().Events().back().event.c_str());
     }
     std::printf("\nlog: %d exception(s), %d error(s), %d warning(s)\n", r.exceptions, r.errors, r.warnings);
+    for (size_t i = 0; i < r.problems.size() && i < 10; ++i) {
+        std::printf("  %s\n", r.problems[i].c_str());
+    }
+    if (r.problems.size() > 10) {
+        std::printf("  ... and %zu more\n", r.problems.size() - 10);
+    }
     if (!r.message.empty()) {
         std::printf("%s\n", r.message.c_str());
     }
@@ -80,6 +87,7 @@ int main(int argc, char** argv) {
     run->add_option("--height", options.height, "Surface height in pixels")->capture_default_str();
     run->add_option("--pixel-ratio", options.pixelRatio, "Pixels per point")->capture_default_str();
     run->add_flag("--fail-on-exception", options.failOnException, "Exit 3 when an exception was logged");
+    run->add_flag("--editor-mode", options.editorMode, "Answer advert requests as the authoring tool would");
     bool printEvents = false;
     run->add_flag("--print-events", printEvents, "Print every event of the trace");
 
@@ -88,8 +96,5 @@ int main(int argc, char** argv) {
     if (*run) {
         return RunHeadless(options, printEvents);
     }
-    // Play. Without a window yet, boot the game headless for a few seconds and say what happened.
-    std::printf("bagdash: no game window in this build yet; booting the game headless instead.\n");
-    options.seconds = 5.0;
-    return RunHeadless(options, true);
+    return Desktop::RunDesktopGame(options.contentDir);
 }
