@@ -92,6 +92,7 @@ public:
     Engine::AssetRegistry& Assets() { return assets; }
     Engine::DataFolder& Data() { return *data; }
     TraceLog& Trace() { return trace; }
+    const TraceLog& Trace() const { return trace; }
 
     // Keeps something alive for as long as the session (a trace sink, a backend).
     void Keep(std::shared_ptr<void> thing) { kept.push_back(std::move(thing)); }
