@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything (sanitizers on, warnings as errors), checks the content,
-# makes sure the web build still compiles, and runs every test.
+# builds the web version and tests it in headless Chromium, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --web
@@ -13,9 +13,9 @@ cmake --build --preset ci -j "$jobs"
 echo "== content"
 ./build/ci/bin/bagdash-validate content
 
-echo "== web build"
-NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
-NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$jobs"
+echo "== web build and browser test"
+bash scripts/web.sh
+bash scripts/web-test.sh --no-build
 
 echo "== tests"
 ctest --preset ci -j "$jobs"
