@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,12 @@ public:
     Journal& journal;
     std::string label;
 };
+
+inline void ExpectNear(const Engine::Vec3& a, const Engine::Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
 
 // A scene to put objects in, opened through the scene manager like a real one.
 inline Engine::Scene& OpenEmptyScene(Engine::Engine& engine, const std::string& name = "Test") {

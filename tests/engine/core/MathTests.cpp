@@ -1,16 +1,11 @@
+#include "CoreTestSupport.h"
 #include "engine/core/Math.h"
 
 #include <gtest/gtest.h>
 
 using namespace Engine;
 
-namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-} // namespace
+using EngineTests::ExpectNear;
 
 TEST(Math, EulerRotationsTurnTheAxesAsTheGameExpects) {
     struct Case {

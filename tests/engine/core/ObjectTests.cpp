@@ -11,12 +11,6 @@ class Base : public Component {};
 class Derived : public Base {};
 class Other : public Component {};
 
-void ExpectNear(const Vec3& a, const Vec3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
 class Objects : public testing::Test {
 protected:
     Engine::Engine engine;
