@@ -46,7 +46,7 @@ template <class Table> void RegisterRecords(Table& table) {
         .Field("minFirstSuspectPeriod", F::minFirstSuspectPeriod).Check(NotNegative)
         .Field("maxFirstSuspectPeriod", F::maxFirstSuspectPeriod).Check(NotNegative);
     table.template Record<Serializables::LevelEndData>("LevelEndData")
-        .Field("stepCount", F::stepCount);
+        .Field("stepCount", F::stepCount).Range(1, 10);
 }
 
 } // namespace

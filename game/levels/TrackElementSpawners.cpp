@@ -1,9 +1,25 @@
 #include "game/levels/TrackElementSpawners.h"
 
 #include "game/levels/ModelParentTransformController.h"
+#include "game/levels/TransformRecords.h"
 #include "game/levels/SidePlatform.h"
+// Only for the conversion of the event's bag to the element this spawner placed: that header needs
+// nothing beyond this folder and the engine core.
+#include "game/gameplay/bags/ShoppingBag.h"
 
 namespace BrindleGames::GamePlay::DesignElements::ShoppingBags {
+
+using EventSystem::EventManager;
+
+void ShoppingBagSpawner::OnEnable() { EventManager::RegisterHandler<&ShoppingBagSpawner::OnShoppingBagCollected>(this); }
+
+void ShoppingBagSpawner::OnDisable() { EventManager::UnregisterHandler<&ShoppingBagSpawner::OnShoppingBagCollected>(this); }
+
+void ShoppingBagSpawner::OnShoppingBagCollected(const Events::ShoppingBagCollectedEvent& e) {
+    if (BaseShoppingBag* bag = e.ShoppingBag()) {
+        Despawn(*bag);
+    }
+}
 
 void ShoppingBagSpawner::Initialize(const LevelCreation::Serializables::PlatformData& platformData,
                                     Platforms::ModelParentTransformController& modelParentTransformController) {

@@ -3,6 +3,7 @@
 // gameplay rules.
 #pragma once
 
+#include "game/framework/events/ShoppingBagCollectedEvent.h"
 #include "game/levels/DesignElementSpawner.h"
 #include "game/levels/Initializers.h"
 
@@ -10,13 +11,16 @@ namespace BrindleGames::GamePlay::DesignElements::ShoppingBags {
 
 using ShoppingBagElement = Base::BaseDesignElement<Base::ShoppingBagInitializer>;
 
-// Bags at their path point plus the record's world offset.
+// Bags at their path point plus the record's world offset; a collected bag goes back to the pool.
 class ShoppingBagSpawner : public Base::BaseDesignElementSpawner<ShoppingBagElement> {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     void Initialize(const LevelCreation::Serializables::PlatformData& platformData,
                     Platforms::ModelParentTransformController& modelParentTransformController) override;
     // A collected bag leaves the track before the level ends.
     void Despawn(ShoppingBagElement& bag) { DespawnElement(bag); }
+    void OnShoppingBagCollected(const Events::ShoppingBagCollectedEvent& e);
 };
 
 } // namespace BrindleGames::GamePlay::DesignElements::ShoppingBags

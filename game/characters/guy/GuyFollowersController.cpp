@@ -1,5 +1,8 @@
 #include "game/characters/guy/GuyFollowersController.h"
 
+// Read for the girl's slot only (inline accessors, nothing to link).
+#include "game/gameplay/girls/Girl.h"
+
 #include <algorithm>
 
 namespace BrindleGames::GamePlay::Characters {
@@ -39,6 +42,21 @@ Engine::Transform* FollowerFullnessDictionary::Claim() {
         }
     }
     return nullptr;
+}
+
+void GuyFollowersController::OnEnable() {
+    EventSystem::EventManager::RegisterHandler<&GuyFollowersController::OnGirlDismissed>(this);
+}
+
+void GuyFollowersController::OnDisable() {
+    EventSystem::EventManager::UnregisterHandler<&GuyFollowersController::OnGirlDismissed>(this);
+}
+
+void GuyFollowersController::OnGirlDismissed(const DesignElements::Events::GirlDismissedEvent& e) {
+    const DesignElements::Girls::BaseGirl* girl = e.Girl();
+    if (girl && girl->MovementController()) {
+        FreeFollower(girl->MovementController()->TargetFollower());
+    }
 }
 
 void GuyFollowersController::EmptyAll() {

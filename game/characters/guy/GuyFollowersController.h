@@ -2,6 +2,8 @@
 // while they walk with him. Slots are offered in authored order, on the girl's own side only.
 #pragma once
 
+#include "game/framework/events/DesignElementEvents.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -31,6 +33,8 @@ public:
     FollowerFullnessDictionary rightFollowers; // editor-set keys
     FollowerFullnessDictionary leftFollowers;  // editor-set keys
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Initialize() { EmptyAll(); }
     void DeInitialize() { EmptyAll(); }
 
@@ -39,6 +43,8 @@ public:
     bool GetEmptyFollower(Engine::Transform*& follower, Engine::Vec3 girlWorldPosition);
     // A dismissed girl's slot: right is tested first, then left.
     void FreeFollower(const Engine::Transform* slot);
+    // Frees the slot the dismissed girl was given (or was running to).
+    void OnGirlDismissed(const DesignElements::Events::GirlDismissedEvent& e);
 
     const FollowerFullnessDictionary& RightFollowers() const { return rightFollowers; }
     const FollowerFullnessDictionary& LeftFollowers() const { return leftFollowers; }

@@ -5,17 +5,25 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>
 
 namespace BrindleGames::GamePlay::DesignElements::LevelEnds {
 
-void StepMultiplierController::Awake() { multiplierText = GetSceneObject().GetComponentInChildren<Engine::Text>(true); }
+void StepMultiplierController::Awake() {
+    multiplierText = GetSceneObject().GetComponentInChildren<Engine::TextMesh>(true);
+    multiplierLabel = GetSceneObject().GetComponentInChildren<Engine::Text>(true);
+}
 
 void StepMultiplierController::Initialize(int stepNumber) {
+    const std::string label = "x" + std::to_string(stepNumber);
     if (multiplierText) {
-        multiplierText->SetText("x" + std::to_string(stepNumber));
+        multiplierText->text = label;
+    }
+    if (multiplierLabel) {
+        multiplierLabel->SetText(label);
     }
 }
 

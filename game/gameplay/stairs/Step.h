@@ -15,6 +15,7 @@ namespace Engine {
 class Material;
 class MeshRenderer;
 class Text;
+class TextMesh;
 }
 
 namespace BrindleGames::GamePlay::DesignElements::LevelEnds {
@@ -46,10 +47,13 @@ public:
     void Initialize(int stepNumber);
     void DeInitialize() {}
 
-    Engine::Text* MultiplierText() const { return multiplierText; }
+    // The label standing in the world; a step may carry a canvas text instead (or as well).
+    Engine::TextMesh* MultiplierText() const { return multiplierText; }
+    Engine::Text* MultiplierLabel() const { return multiplierLabel; }
 
 private:
-    Engine::Text* multiplierText = nullptr;
+    Engine::TextMesh* multiplierText = nullptr;
+    Engine::Text* multiplierLabel = nullptr;
 };
 
 class StepGirlController final : public Engine::Component {

@@ -1,10 +1,12 @@
 #include "game/characters/CharactersContent.h"
 #include "game/characters/spawning/CharacterSpawner.h"
+#include "game/gameplay/GameplayContent.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelsContent.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/registry/EngineContent.h"
+#include "engine/render/RenderContent.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,9 @@ TEST(AuthoredContent, TrackCharactersAndLevelsLoad) {
     Engine::RegisterEngineContent(components, assets);
     BrindleGames::RegisterLevelsContent(components, assets);
     BrindleGames::RegisterCharactersContent(components, assets);
+    // The templates carry their look and the gameplay parts of the figures and the track.
+    Engine::RegisterRenderContent(components, assets);
+    BrindleGames::RegisterGameplayContent(components, assets);
     Engine::ContentLibrary library(BAGDASH_TEST_CONTENT_DIR, components, assets);
     Engine::ContentErrors errors;
     for (const char* key : {"track/Platform", "track/SidePlatform", "track/LevelEnd", "characters/Shopper",

@@ -1,0 +1,280 @@
+// The carried-bag stack, the girls, the suspicion cycle and the stairs, each on a few bare objects.
+#include "game/characters/guy/Guy.h"
+#include "game/characters/guy/GuyFollowersController.h"
+#include "game/characters/shopper/BaseCharacter.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/SaveSystem.h"
+#include "game/framework/events/DesignElementEvents.h"
+#include "game/framework/events/GameStateEvents.h"
+#include "game/framework/events/LevelCreationEvents.h"
+#include "game/framework/events/ManagerEvents.h"
+#include "game/framework/events/ShoppingBagCollectedEvent.h"
+#include "game/gameplay/bags/CharacterDummyBagController.h"
+#include "game/gameplay/bags/DummyShoppingBag.h"
+#include "game/gameplay/bags/DummyShoppingBagSpawner.h"
+#include "game/gameplay/bags/ShoppingBagCollectableManager.h"
+#include "game/gameplay/girls/Girl.h"
+#include "game/gameplay/stairs/LevelEnd.h"
+#include "game/gameplay/stairs/StepGirl.h"
+#include "game/gameplay/suspicion/SuspectManager.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/TransformRecords.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/render/Material.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace BrindleGames;
+using namespace BrindleGames::GamePlay;
+using EventSystem::EventManager;
+namespace Bags = DesignElements::ShoppingBags;
+namespace Girls = DesignElements::Girls;
+
+// Counts the events of one class sent while it is enabled.
+template <class E> class EventCounter : public Engine::Component {
+public:
+    int count = 0;
+    void OnEnable() override { EventManager::RegisterHandler<&EventCounter::On>(this); }
+    void OnDisable() override { EventManager::UnregisterHandler<&EventCounter::On>(this); }
+    void On(const E&) { ++count; }
+};
+
+class Elements : public ::testing::Test {
+protected:
+    Elements() {
+        Brindle::ResetForNewEngine();
+        Save::SaveSystem::ResetForNewEngine();
+        engine = std::make_unique<Engine::Engine>();
+    }
+    ~Elements() override {
+        engine->Quit();
+        engine.reset();
+    }
+    void Tick(int frames, float dt = 0.1f) {
+        for (int i = 0; i < frames; ++i) {
+            engine->Tick(dt);
+        }
+    }
+
+    // A shopper with her stack and anchors, and the carried-bag spawner that feeds it.
+    Characters::Character& MakeShopper() {
+        auto& object = engine->CreateObject("Shopper");
+        auto& anchor = engine->CreateObject("BagAnchor", &object.GetTransform());
+        auto& hand = engine->CreateObject("RightHand", &object.GetTransform());
+        stack = &object.AddComponent<Characters::CharacterDummyBagController>();
+        stack->shoppingBagsParent = &anchor;
+        stack->rightHandTransform = &hand;
+        auto& shopper = object.AddComponent<Characters::Character>();
+        shopper.Awake();
+        spawner = &engine->CreateObject("DummyShoppingBagSpawner").AddComponent<Bags::DummyShoppingBagSpawner>();
+        spawner->dummyShoppingBagTemplate = &bagTemplate;
+        EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
+        return shopper;
+    }
+
+    std::unique_ptr<Engine::Engine> engine;
+    Engine::Template bagTemplate{"gameplay/DummyShoppingBag", [](Engine::SceneObject& root) {
+                                     root.AddComponent<Bags::DummyShoppingBagAnimationController>().collectDuration = 0.3f;
+                                     root.AddComponent<Bags::DummyShoppingBagMovementController>();
+                                     root.AddComponent<Bags::DummyShoppingBagScaleController>();
+                                     root.AddComponent<Bags::DummyShoppingBag>();
+                                     return true;
+                                 }};
+    Characters::CharacterDummyBagController* stack = nullptr;
+    Bags::DummyShoppingBagSpawner* spawner = nullptr;
+};
+
+TEST_F(Elements, StartingBagsAreNamedByCountAtTheAnchorAndTheNextOneFansOut) {
+    MakeShopper();
+    spawner->SpawnInitialBags(3);
+    ASSERT_EQ(stack->CurrentDummyBagCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto* bag = stack->DummyShoppingBags()[static_cast<size_t>(i)];
+        EXPECT_EQ(bag->GetSceneObject().Name(), std::to_string(i + 1));
+        EXPECT_EQ(&bag->GetTransform().Parent()->GetSceneObject(), stack->shoppingBagsParent.Get());
+        EXPECT_EQ(bag->GetTransform().LocalPosition(), Engine::Vec3(0.f));
+    }
+    const TransformData next = stack->GetTransformDataForNewDummy();
+    EXPECT_NEAR(next.Position().x, 0.9f * stack->placementOffsetVector.x, 1e-5f);
+    spawner->SpawnInitialBags(0);
+    spawner->SpawnInitialBags(-2);
+    EXPECT_EQ(stack->CurrentDummyBagCount(), 3) << "no bag for a count of 0 or less";
+}
+
+TEST_F(Elements, TwoBagsCollectedInOneFrameGetTheirOwnPlaces) {
+    auto& shopper = MakeShopper();
+    shopper.GetTransform().SetPosition(Engine::Vec3(0.f, 0.f, 5.f));
+    auto& manager = engine->CreateObject("Collect").AddComponent<Managers::ShoppingBagCollectableManager>();
+    EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
+    (void)manager;
+    const TransformData where(Engine::Vec3(1.f, 0.f, 8.f), Engine::IdentityQuat, Engine::Vec3(1.f));
+    EventManager::Send(DesignElements::Events::ShoppingBagCollectedEvent::Create(nullptr, where));
+    EventManager::Send(DesignElements::Events::ShoppingBagCollectedEvent::Create(nullptr, where));
+    ASSERT_EQ(stack->CurrentDummyBagCount(), 2);
+    Tick(10); // the fly-in is over
+    const Engine::Vec3 first = stack->DummyShoppingBags()[0]->GetTransform().LocalPosition();
+    const Engine::Vec3 second = stack->DummyShoppingBags()[1]->GetTransform().LocalPosition();
+    EXPECT_NEAR(glm::length(first), 0.f, 1e-4f);
+    EXPECT_NEAR(second.x, 0.3f * stack->placementOffsetVector.x, 1e-4f) << "the second was placed for n = 1";
+}
+
+class GirlFixture : public Elements {
+protected:
+    Girls::Girl& MakeGirl(Engine::Vec3 at, int health) {
+        auto& object = engine->CreateObject("Girl");
+        auto& movement = object.AddComponent<Girls::GirlMovementController>();
+        auto& healthController = object.AddComponent<Girls::GirlHealthController>();
+        auto& girl = object.AddComponent<Girls::Girl>();
+        // As when a template is instantiated: every component is there before any wakes.
+        girl.Awake();
+        movement.Awake();
+        healthController.Awake();
+        girl.Initialize(Girls::GirlInitializer::Create(at, health));
+        return girl;
+    }
+    Characters::Guy& MakeGuy(int rightSlots) {
+        auto& object = engine->CreateObject("Guy");
+        followers = &object.AddComponent<Characters::GuyFollowersController>();
+        for (int i = 0; i < rightSlots; ++i) {
+            followers->rightFollowers.keys.push_back(&engine->CreateObject("Right", &object.GetTransform()));
+        }
+        followers->Initialize();
+        auto& guy = object.AddComponent<Characters::Guy>();
+        guy.Awake();
+        return guy;
+    }
+    Characters::GuyFollowersController* followers = nullptr;
+};
+
+TEST_F(GirlFixture, ADismissedGirlIgnoresLaterHitsAndFreesHerSlot) {
+    auto& counter = engine->CreateObject("Counter").AddComponent<EventCounter<DesignElements::Events::GirlDismissedEvent>>();
+    auto& guy = MakeGuy(1);
+    auto& girl = MakeGirl(Engine::Vec3(3.25f, 0.f, 4.f), 1);
+    Tick(1); // enables the handlers
+    girl.MovementController()->SetChasing(guy);
+    ASSERT_TRUE(followers->RightFollowers().AnyOccupied());
+    girl.HealthController()->ChangeHealth(-1);
+    girl.HealthController()->ChangeHealth(-1); // a second bag already on its way
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(girl.HealthController()->CurrentHealth(), 0);
+    EXPECT_FALSE(followers->RightFollowers().AnyOccupied()) << "the followers controller freed her slot";
+}
+
+TEST_F(GirlFixture, WithNoFreeSlotOnHerSideSheIsAttractedButStaysAndHoldsNone) {
+    auto& guy = MakeGuy(1);
+    auto& first = MakeGirl(Engine::Vec3(3.25f, 0.f, 4.f), 1);
+    auto& second = MakeGirl(Engine::Vec3(3.25f, 0.f, 6.f), 1);
+    first.MovementController()->SetChasing(guy);
+    second.MovementController()->SetChasing(guy);
+    EXPECT_TRUE(second.MovementController()->IsChasing());
+    EXPECT_EQ(second.MovementController()->TargetFollower(), nullptr);
+    Tick(20);
+    EXPECT_EQ(second.GetTransform().Position(), Engine::Vec3(3.25f, 0.f, 6.f));
+    EXPECT_FALSE(second.MovementController()->IsChasingDone());
+    EXPECT_TRUE(first.MovementController()->IsChasingDone());
+}
+
+class Suspicion : public Elements {
+protected:
+    Suspicion() {
+        auto& shopper = MakeShopper();
+        manager = &engine->CreateObject("SuspectManager").AddComponent<Managers::SuspectManager>();
+        manager->dummyBagCountThreshold = 2;
+        manager->minPeriod = manager->maxPeriod = 5.f;
+        manager->inputReleaseToleranceDuration = 0.2f;
+        manager->suspectDuration = 0.5f;
+        Levels::LevelData level;
+        level.suspectData.*LevelCreation::LevelRecordFields::minFirstSuspectPeriod = 1.f;
+        level.suspectData.*LevelCreation::LevelRecordFields::maxFirstSuspectPeriod = 1.f;
+        EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
+        manager->Initialize(level);
+        started = &engine->CreateObject("Counter").AddComponent<EventCounter<Managers::Events::SuspectStartedEvent>>();
+        EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    }
+    Managers::SuspectManager* manager = nullptr;
+    EventCounter<Managers::Events::SuspectStartedEvent>* started = nullptr;
+};
+
+TEST_F(Suspicion, TheFirstOneWaitsForAPeriodEndWithEnoughBags) {
+    spawner->SpawnInitialBags(1);
+    Tick(25); // two and a half periods with one bag too few
+    EXPECT_EQ(started->count, 0);
+    EXPECT_FALSE(manager->FirstSuspectHappened());
+    spawner->SpawnInitialBags(1);
+    Tick(12); // the running period ends with two bags
+    EXPECT_EQ(started->count, 1);
+}
+
+TEST_F(Suspicion, ATrashHitStartsOneAtOnceBeforeTheFirstAndNoneDuringOne) {
+    Tick(2);
+    EventManager::Send(DesignElements::Events::TrashTriggeredEvent::Create(nullptr));
+    Tick(1);
+    EXPECT_EQ(started->count, 1) << "regardless of the bag threshold";
+    EXPECT_TRUE(manager->IsSuspecting());
+    EventManager::Send(DesignElements::Events::TrashTriggeredEvent::Create(nullptr));
+    Tick(1);
+    EXPECT_EQ(started->count, 1);
+}
+
+struct MaterialCase {
+    int materials;
+    int steps;
+    std::vector<int> expected; // material index per step, then the top platform's
+};
+
+class StairsMaterials : public Elements, public ::testing::WithParamInterface<MaterialCase> {};
+
+TEST_P(StairsMaterials, CycleThroughTheListAndTheTopTakesTheLastStairs) {
+    const MaterialCase c = GetParam();
+    std::vector<Engine::Material> owned(static_cast<size_t>(c.materials));
+    auto& steps = engine->CreateObject("LevelEnd").AddComponent<DesignElements::LevelEnds::StepsController>();
+    for (auto& m : owned) {
+        steps.materials.push_back(&m);
+    }
+    for (int i = 0; i < c.steps; ++i) {
+        EXPECT_EQ(steps.MaterialForStep(i), &owned[static_cast<size_t>(c.expected[static_cast<size_t>(i)])]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StairsMaterials,
+                         ::testing::Values(MaterialCase{5, 8, {0, 1, 2, 3, 4, 0, 1, 2}}, MaterialCase{6, 3, {0, 1, 2}},
+                                           MaterialCase{1, 2, {0, 0}}));
+
+TEST_F(Elements, StepGirlsStandAlternatelyFurtherLeftAndTheColumnGrows) {
+    namespace Ends = DesignElements::LevelEnds;
+    std::vector<float> xs;
+    std::vector<float> columns;
+    for (int n = 1; n <= 4; ++n) {
+        auto& step = engine->CreateObject("Step");
+        auto& filler = engine->CreateObject("Filler", &step.GetTransform());
+        auto& girlObject = engine->CreateObject("StepGirl", &step.GetTransform());
+        girlObject.GetTransform().SetLocalPosition(Engine::Vec3(0.5f, 0.375f, 0.f));
+        auto& girl = girlObject.AddComponent<Ends::StepGirl>();
+        girl.Awake();
+        step.AddComponent<Ends::StepGirlController>().Awake();
+        auto& element = step.AddComponent<Ends::Step>();
+        element.fillerParentTranform = &filler;
+        element.Awake();
+        element.Initialize(Ends::StepInitializer::Create(n, Engine::Vec3(0.f), nullptr));
+        xs.push_back(girlObject.GetTransform().LocalPosition().x);
+        columns.push_back(filler.GetTransform().LocalScale().y);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{0.5f - 1.6f, 0.5f - 2.2f, 0.5f - 1.6f, 0.5f - 2.2f}));
+    EXPECT_EQ(columns, (std::vector<float>{0.f, 1.f, 2.f, 3.f}));
+}
+
+TEST_F(GirlFixture, AGirlStillRunningToHerSlotCountsAsWithTheGuy) {
+    auto& guy = MakeGuy(2);
+    auto& girl = MakeGirl(Engine::Vec3(3.25f, 0.f, 4.f), 1);
+    girl.MovementController()->SetChasing(guy);
+    EXPECT_FALSE(girl.MovementController()->IsChasingDone());
+    EXPECT_TRUE(followers->RightFollowers().AnyOccupied()) << "the slot is taken when the chase starts";
+}
+
+} // namespace
