@@ -205,7 +205,7 @@ void TaskScheduler::WakeParent(TaskHandle parent, TaskHandle self, bool failed) 
     }
     TaskSlot& p = *parent.slot;
     if (p.wait != TaskWait::Child || p.child.slot != self.slot || p.child.generation != self.generation ||
-        p.stopRequested) {
+        p.stopRequested || (p.runner && p.runner->IsStoppingAll())) {
         return;
     }
     p.wait = TaskWait::None;
@@ -267,6 +267,8 @@ void TaskRunner::Stop(TaskHandle handle) {
 }
 
 void TaskRunner::StopAll() {
+    // A parent must not carry on because its sub-task stopped: it is being stopped too.
+    stoppingAll = true;
     while (head) {
         TaskSlot* slot = head;
         slot->scheduler->Stop(*slot);
@@ -275,6 +277,7 @@ void TaskRunner::StopAll() {
             Unlink(*slot);
         }
     }
+    stoppingAll = false;
 }
 
 namespace {

@@ -156,6 +156,7 @@ public:
     TaskHandle Start(Task task);
     void Stop(TaskHandle handle);
     void StopAll();
+    bool IsStoppingAll() const { return stoppingAll; }
     int Count() const { return count; }
 
     // Runs action after the given seconds of scaled (or unscaled) time, as a task of this runner.
@@ -168,6 +169,7 @@ public:
     TaskScheduler* scheduler = nullptr;
     TaskSlot* head = nullptr;
     int count = 0;
+    bool stoppingAll = false;
 };
 
 namespace detail {

@@ -217,3 +217,17 @@ TEST_F(Tasks, SharedSchedulerRunsDelayedActionsAndCancelsThemAllAtOnce) {
     EXPECT_EQ(log, (Journal{"a"}));
     EXPECT_EQ(engine.Scheduler().Count(), 0);
 }
+
+TEST_F(Tasks, StoppingEverythingDoesNotLetAParentCarryOnAfterItsSubTask) {
+    host.StartTask(host.Parent(5));
+    engine.Tick(0.02f);
+    host.StopAllTasks();
+    EXPECT_EQ(host.log, (Journal{"parent begin", "child begin"})) << "the parent never resumes";
+    EXPECT_EQ(host.RunningTaskCount(), 0);
+
+    // The same when the object goes: the parent must not run on a component being destroyed.
+    host.log.clear();
+    host.StartTask(host.Parent(5));
+    engine.DestroyImmediate(object);
+    EXPECT_EQ(engine.Tasks().LiveCount(), 0);
+}

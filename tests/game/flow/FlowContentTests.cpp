@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/registry/EngineContent.h"
+#include "engine/render/RenderContent.h"
 #include "game/flow/AllLevels.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/GameStateClasses.h"
@@ -20,6 +21,7 @@ class FlowContentFiles : public ::testing::Test {
 protected:
     FlowContentFiles() {
         Engine::RegisterEngineContent(components, assets);
+        Engine::RegisterRenderContent(components, assets); // the boot cameras carry the light
         RegisterFrameworkContent(components, assets);
         RegisterLevelsContent(components, assets);
         RegisterFlowContent(components, assets);

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/registry/EngineContent.h"
+#include "engine/render/RenderContent.h"
 #include "engine/ui/Graphic.h"
 #include "game/flow/GameOpenLoading.h"
 #include "game/flow/LevelSystem.h"
@@ -19,6 +20,7 @@ class FlowScenario : public FlowTest::FlowFixture {
 protected:
     FlowScenario() {
         Engine::RegisterEngineContent(components, assets);
+        Engine::RegisterRenderContent(components, assets); // the boot cameras carry the light
         RegisterFrameworkContent(components, assets);
         RegisterLevelsContent(components, assets);
         RegisterFlowContent(components, assets);
