@@ -5,6 +5,9 @@
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CurrencySystem.h"
 #include "game/economy/ScoreSystem.h"
+#include "engine/ui/Graphic.h"
+#include "game/economy/panel/CurrencyPanelHandler.h"
+#include "game/economy/panel/WinCoins.h"
 
 namespace BrindleGames {
 
@@ -25,6 +28,20 @@ void RegisterEconomyContent(Engine::ComponentRegistry& components, Engine::Asset
     components.Register<Currency::CurrencySystem>("CurrencySystem")
         .Field("currencyAssets", &Currency::CurrencySystem::currencyAssets);
     components.Register<Scores::ScoreSystem>("ScoreSystem");
+    using Currency::CurrencyPanelHandler;
+    components.Register<CurrencyPanelHandler>("CurrencyPanelHandler")
+        .Field("currencyData", &CurrencyPanelHandler::currencyData).Required()
+        .Field("currencyText", &CurrencyPanelHandler::currencyText)
+        .Field("currencyImage", &CurrencyPanelHandler::currencyImage)
+        .Field("sound", &CurrencyPanelHandler::sound);
+    using Currency::WinCoinsSettings;
+    assets.Register<WinCoinsSettings>("WinCoinsSettings")
+        .Field("enabled", &WinCoinsSettings::enabled)
+        .Field("currency", &WinCoinsSettings::currency)
+        .Field("baseCoins", &WinCoinsSettings::baseCoins).Range(0, 1000000)
+        .Field("coinsPerLevel", &WinCoinsSettings::coinsPerLevel).Range(0, 1000000)
+        .Field("delaySeconds", &WinCoinsSettings::delaySeconds).Range(0, 10);
+    components.Register<Currency::WinCoins>("WinCoins").Field("settings", &Currency::WinCoins::settings);
 }
 
 } // namespace BrindleGames

@@ -4,6 +4,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "game/ui/feedback/EmojiFeedback.h"
+#include "game/ui/feedback/FeedbackSystem.h"
+#include "game/ui/feedback/GameplayFeedback.h"
+#include "game/ui/feedback/TextFeedback.h"
+#include "game/ui/popups/PopUpSystem.h"
+#include "game/ui/popups/SettingsPanel.h"
+#include "game/ui/popups/SettingsPopUp.h"
 #include "game/ui/screens/LevelPanel.h"
 #include "game/ui/screens/PlayButton.h"
 #include "game/ui/screens/RestartButton.h"
@@ -52,9 +60,30 @@ template <class T> Engine::TypeBuilder<T> TutorialFields(Engine::TypeBuilder<T> 
     return type;
 }
 
+template <class T> Engine::TypeBuilder<T> FeedbackFields(Engine::TypeBuilder<T> type) {
+    WindowFields(type)
+        .Field("content", &T::content)
+        .Field("duration", &T::duration).Range(0.01, 100)
+        .Field("scale", &T::scale).Range(0, 100)
+        .Field("rotationAngle", &T::rotationAngle).Range(-360, 360)
+        .Field("rotationRepeat", &T::rotationRepeat).Range(0, 100)
+        .Field("disappearAncOffset", &T::disappearAncOffset)
+        .Field("hasFadeOffDisappear", &T::hasFadeOffDisappear);
+    return type;
+}
+
+Engine::EnumNames<Feedback::EmojiType> EmojiNames() {
+    Engine::EnumNames<Feedback::EmojiType> names;
+    for (int i = 0; i < Feedback::EmojiTypeCount; ++i) {
+        auto type = static_cast<Feedback::EmojiType>(i);
+        names.push_back({std::string(Feedback::EmojiTypeName(type)), type});
+    }
+    return names;
+}
+
 } // namespace
 
-void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegistry&) {
+void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
     components.Register<WindowSystem>("WindowSystem").Field("windowTemplates", &WindowSystem::windowTemplates);
     WindowFields(components.Register<LoadingWindow>("LoadingWindow"));
     components.Register<NonMainSceneCanvas>("NonMainSceneCanvas");
@@ -82,6 +111,38 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
         .Field("tapRectTransform", &TapHandTutorial::tapRectTransform)
         .Field("tapImage", &TapHandTutorial::tapImage);
     TutorialFields(components.Register<EightSlideHandTutorial>("EightSlideHandTutorial"));
+
+    using namespace PopUp;
+    components.Register<PopUpSystem>("PopUpSystem").Field("popupTemplates", &PopUpSystem::popupTemplates);
+    WindowFields(components.Register<SettingsPopUp>("SettingsPopUp"))
+        .Field("vibrationToggle", &SettingsPopUp::vibrationToggle)
+        .Field("soundToggle", &SettingsPopUp::soundToggle)
+        .Field("musicToggle", &SettingsPopUp::musicToggle)
+        .Field("privacyPolicyButton", &SettingsPopUp::privacyPolicyButton);
+    components.Register<Settings::SettingsPanel>("SettingsPanel");
+
+    using namespace Feedback;
+    components.Register<FeedbackSystem>("FeedbackSystem").Field("feedbackTemplates", &FeedbackSystem::feedbackTemplates);
+    FeedbackFields(components.Register<TextFeedback>("TextFeedback")).Field("textMesh", &TextFeedback::textMesh);
+    FeedbackFields(components.Register<EmojiFeedback>("EmojiFeedback"))
+        .Field("image", &EmojiFeedback::image)
+        .Field("emojiSpriteData", &EmojiFeedback::emojiSpriteData)
+        .Field("faceText", &EmojiFeedback::faceText);
+    assets.Record<EmojiDetail>("EmojiDetail")
+        .Field("emojiSprite", &EmojiDetail::emojiSprite)
+        .Field("type", &EmojiDetail::type, EmojiNames())
+        .Field("tint", &EmojiDetail::tint)
+        .Field("face", &EmojiDetail::face);
+    assets.Register<EmojiSpriteData>("EmojiSpriteData").Field("emojiDetails", &EmojiSpriteData::emojiDetails);
+    assets.Register<GameplayFeedbackSettings>("GameplayFeedbackSettings")
+        .Field("praiseOnGirlDismissed", &GameplayFeedbackSettings::praiseOnGirlDismissed)
+        .Field("praiseWords", &GameplayFeedbackSettings::praiseWords)
+        .Field("praiseColor", &GameplayFeedbackSettings::praiseColor)
+        .Field("praiseOffset", &GameplayFeedbackSettings::praiseOffset)
+        .Field("emojiOnSuspectMissed", &GameplayFeedbackSettings::emojiOnSuspectMissed)
+        .Field("emojiTypes", &GameplayFeedbackSettings::emojiTypes, EmojiNames())
+        .Field("emojiOffset", &GameplayFeedbackSettings::emojiOffset);
+    components.Register<GameplayFeedback>("GameplayFeedback").Field("settings", &GameplayFeedback::settings);
 }
 
 } // namespace BrindleGames

@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/registry/EngineContent.h"
 #include "game/characters/input/InputContent.h"
+#include "game/audio/AudioContent.h"
+#include "game/economy/EconomyContent.h"
 #include "game/ui/UiContent.h"
 #include "game/ui/screens/ScreenWindows.h"
 #include "game/ui/screens/StaticMainCanvas.h"
@@ -28,6 +30,8 @@ TEST_F(UiFixture, AuthoredTemplatesLoadAndHoldTheirWindows) {
     Engine::RegisterEngineContent(components, assets);
     RegisterUiContent(components, assets);
     RegisterInputContent(components, assets);
+    BrindleGames::RegisterAudioContent(components, assets);
+    BrindleGames::RegisterEconomyContent(components, assets);
     Engine::ContentLibrary content(BAGDASH_CONTENT_DIR, components, assets);
     Engine::ContentErrors errors;
     auto load = [&](const std::string& key) {
@@ -68,6 +72,8 @@ TEST_F(UiFixture, AuthoredTemplatesLoadAndHoldTheirWindows) {
     Engine::PointerEventData tapData;
     wonWindow->nextButton->OnPointerClick(tapData);
     EXPECT_EQ(calls, (std::vector<std::string>{"SetLevel", "SetLevelContoller", "LoadLevel"}));
+    // The windows hold the loaded assets (the currency of their panels): they go before the content does.
+    Shutdown();
 }
 
 } // namespace

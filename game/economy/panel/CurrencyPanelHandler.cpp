@@ -1,0 +1,156 @@
+#include "game/economy/panel/CurrencyPanelHandler.h"
+
+#include "engine/core/Guard.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/SoundSystem.h"
+#include "game/economy/panel/CurrencyParticleFlow.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/EventManager.h"
+
+#include <algorithm>
+
+namespace BrindleGames::Currency {
+
+using EventSystem::EventManager;
+
+void CurrencyPanelHandler::OnEnable() {
+    isInitialized = true;
+    if (!currencyData) {
+        return;
+    }
+    const double stored = currencyData->Currency();
+    OnCurrencyUpdate(stored);
+    shownCurrency = stored;
+    Engine::Ref<CurrencyPanelHandler> self(this);
+    visibleToken = currencyData->OnVisibleCurrencyUpdate.Add([self](double delta, bool isInstant) {
+        if (CurrencyPanelHandler* panel = self.Get()) {
+            panel->OnVisibleCurrencyUpdate(delta, isInstant);
+        }
+    });
+    if (Engine::Image* image = currencyImage.Get(); image && !currencyData->IconSprite().empty()) {
+        image->sprite = currencyData->IconSprite();
+    }
+    if (currencyData->WillTrackFlow()) {
+        currencyData->OnCurrencyUpdateFlow = [self](double delta, Engine::Vec2 from, std::function<void()> onComplete) {
+            if (CurrencyPanelHandler* panel = self.Get()) {
+                panel->OnCurrencyUpdateFlow(delta, from, std::move(onComplete));
+            }
+        };
+    }
+    if (currencyData->Sound()) {
+        sound = currencyData->Sound();
+    }
+    EventManager::RegisterHandler<&CurrencyPanelHandler::OnCurrencySpent>(this);
+    EventManager::RegisterHandler<&CurrencyPanelHandler::OnIsCurrencyEnoughEvent>(this);
+}
+
+void CurrencyPanelHandler::OnDisable() {
+    if (!currencyData) {
+        return;
+    }
+    currencyData->OnVisibleCurrencyUpdate.Remove(visibleToken);
+    visibleToken = 0;
+    if (currencyData->WillTrackFlow()) {
+        // Whoever set it last: the slot has one holder and any leaving panel empties it.
+        currencyData->OnCurrencyUpdateFlow = nullptr;
+    }
+    StopCount();
+    EventManager::UnregisterHandler<&CurrencyPanelHandler::OnCurrencySpent>(this);
+    EventManager::UnregisterHandler<&CurrencyPanelHandler::OnIsCurrencyEnoughEvent>(this);
+}
+
+void CurrencyPanelHandler::StopCount() {
+    if (currentRoutine.IsRunning()) {
+        StopTask(currentRoutine);
+        shownCurrency += animatingCurrency;
+    }
+    currentRoutine = {};
+}
+
+void CurrencyPanelHandler::OnCurrencyUpdate(double currency) {
+    if (Engine::Text* text = currencyText.Get(); text && currencyData) {
+        text->SetText(currencyData->DisplayText(currency));
+    }
+}
+
+void CurrencyPanelHandler::OnVisibleCurrencyUpdate(double currency, bool isInstant) {
+    const bool active = GetSceneObject().ActiveInHierarchy();
+    StopCount();
+    if (sound) {
+        if (auto* sounds = Brindle::GetSystem<AudioSystems::Sounds::SoundSystem>()) {
+            sounds->PlayUI(sound, {}, AudioSystems::Sounds::SoundType::None);
+        }
+    }
+    animatingCurrency = currency;
+    if (active && !isInstant) {
+        currentRoutine = StartTask(Count(currency));
+    } else {
+        OnCurrencyUpdate(shownCurrency + currency);
+        shownCurrency += animatingCurrency;
+    }
+}
+
+Engine::Task CurrencyPanelHandler::Count(double delta) {
+    const double from = shownCurrency;
+    const double to = shownCurrency + delta;
+    float timer = 0.f;
+    while (timer < CountSeconds) {
+        timer += GetEngine().GetTime().deltaTime;
+        const double t = std::clamp(static_cast<double>(timer / CountSeconds), 0.0, 1.0);
+        OnCurrencyUpdate(from + (to - from) * t);
+        co_await Engine::NextFrame();
+    }
+    shownCurrency += animatingCurrency;
+    OnCurrencyUpdate(shownCurrency);
+    currentRoutine = {};
+    animatingCurrency = 0;
+}
+
+void CurrencyPanelHandler::OnCurrencySpent(const CurrencySpentEvent& e) {
+    if (currencyData) {
+        currencyData->SetCurrency(currencyData->Currency() - e.Amount(), false);
+    }
+}
+
+void CurrencyPanelHandler::OnIsCurrencyEnoughEvent(const IsCurrencyEnoughEvent& e) {
+    if (!currencyData) {
+        return;
+    }
+    const auto& callback = currencyData->Currency() >= e.Price() ? e.HaveEnoughCallback() : e.NotHaveEnoughCallback();
+    if (callback) {
+        Engine::Guard("currency request", callback);
+    }
+}
+
+void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, Engine::Vec2 from, std::function<void()> onComplete) {
+    Engine::Image* icon = currencyImage.Get();
+    Engine::RectTransform* target = icon ? icon->GetRectTransform() : nullptr;
+    if (!currencyData || !target) {
+        return;
+    }
+    Utilities::Flows::Currency::CurrencyParticleFlow flow(0.7f, 1.2f, 0.05f, 10, currency);
+    Engine::Ref<CurrencyPanelHandler> self(this);
+    const CurrencyData* data = currencyData;
+    flow.MoveFromTo(currencyData->IconSprite(), Engine::Vec3(from.x, from.y, 0.f), *target, GetSceneObject().GetTransform(),
+                    [self, data, onComplete = std::move(onComplete)](std::optional<double> amount) {
+                        if (onComplete) {
+                            Engine::Guard("currency flight caller", onComplete);
+                        }
+                        if (CurrencyPanelHandler* panel = self.Get()) {
+                            panel->OnReach(amount);
+                        } else if (amount && data->OnVisibleCurrencyUpdate.HasSubscribers()) {
+                            // Forwards to whoever listens now, even when this panel has gone.
+                            data->OnVisibleCurrencyUpdate(*amount, false);
+                        }
+                    });
+}
+
+void CurrencyPanelHandler::OnReach(std::optional<double> amount) {
+    if (amount && currencyData && currencyData->OnVisibleCurrencyUpdate.HasSubscribers()) {
+        currencyData->OnVisibleCurrencyUpdate(*amount, false);
+    }
+}
+
+} // namespace BrindleGames::Currency

@@ -1,0 +1,96 @@
+#include "game/economy/panel/WinCoins.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "game/characters/shopper/BaseCharacter.h"
+#include "game/economy/panel/CurrencyPanelHandler.h"
+#include "game/flow/LevelSystem.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/EventManager.h"
+
+#include <algorithm>
+
+namespace BrindleGames::Currency {
+
+using EventSystem::EventManager;
+namespace CharacterEvents = GamePlay::Characters::Events;
+
+int WinCoinsFor(const WinCoinsSettings& settings, int levelNumber, WinKind kind, int highestStairIndex,
+                int stairsClimbed) {
+    if (!settings.enabled) {
+        return 0;
+    }
+    const int base = std::max(0, settings.baseCoins + settings.coinsPerLevel * (std::max(levelNumber, 1) - 1));
+    // Stair i carries the label "x(i + 1)".
+    const int multiplier = kind == WinKind::Win ? highestStairIndex + 1 : stairsClimbed;
+    return base * std::max(multiplier, 1);
+}
+
+void WinCoins::OnEnable() {
+    EventManager::RegisterHandler<&WinCoins::OnGamePlaying>(this);
+    EventManager::RegisterHandler<&WinCoins::OnStairBagDropped>(this);
+    EventManager::RegisterHandler<&WinCoins::OnReachedTop>(this);
+    EventManager::RegisterHandler<&WinCoins::OnCannotReachTop>(this);
+    EventManager::RegisterHandler<&WinCoins::OnGameWon>(this);
+}
+
+void WinCoins::OnDisable() {
+    EventManager::UnregisterHandler<&WinCoins::OnGamePlaying>(this);
+    EventManager::UnregisterHandler<&WinCoins::OnStairBagDropped>(this);
+    EventManager::UnregisterHandler<&WinCoins::OnReachedTop>(this);
+    EventManager::UnregisterHandler<&WinCoins::OnCannotReachTop>(this);
+    EventManager::UnregisterHandler<&WinCoins::OnGameWon>(this);
+}
+
+// The level number is read while playing: the win moves the level progress on before we hear of it.
+void WinCoins::OnGamePlaying(const GameStates::GamePlayingEvent&) {
+    stairsClimbed = 0;
+    highestStairIndex = -1;
+    kind = WinKind::Win;
+    if (auto* levels = Brindle::GetSystem<Levels::LevelSystem>()) {
+        levelNumber = levels->CurrentLevelNumber();
+    }
+}
+
+void WinCoins::OnStairBagDropped(const CharacterEvents::CharacterStairBagDroppedEvent& e) {
+    ++stairsClimbed;
+    highestStairIndex = std::max(highestStairIndex, e.StepNumber());
+}
+
+void WinCoins::OnReachedTop(const CharacterEvents::CharacterReachedLevelEndTopEvent&) { kind = WinKind::Win; }
+
+void WinCoins::OnCannotReachTop(const CharacterEvents::CharacterCannotReachLevelEndTopEvent&) {
+    kind = WinKind::AlternativeWin;
+}
+
+void WinCoins::OnGameWon(const GameStates::GameWonEvent&) {
+    if (!settings || !settings->enabled || !settings->currency) {
+        return;
+    }
+    if (auto* shopper = GetEngine().FindFirstOfType<GamePlay::Characters::BaseCharacter>()) {
+        lastShopperPosition = shopper->GetSceneObject().GetTransform().Position();
+    }
+    const int coins = WinCoinsFor(*settings, levelNumber, kind, highestStairIndex, stairsClimbed);
+    if (coins > 0) {
+        StartTask(Award(coins));
+    }
+}
+
+Engine::Task WinCoins::Award(int coins) {
+    co_await Engine::Seconds(settings->delaySeconds);
+    const CurrencyData& currency = *settings->currency;
+    // The screen she left may have emptied the flight slot after the won screen took it: the panel
+    // still showing takes it back.
+    if (!currency.OnCurrencyUpdateFlow) {
+        for (CurrencyPanelHandler* panel : GetEngine().FindAllOfType<CurrencyPanelHandler>()) {
+            if (panel->currencyData == &currency && panel->Enabled() && panel->GetSceneObject().ActiveInHierarchy()) {
+                panel->SetEnabled(false);
+                panel->SetEnabled(true);
+                break;
+            }
+        }
+    }
+    currency.AddCurrency(coins, Engine::Vec2(lastShopperPosition.x, lastShopperPosition.y), {});
+}
+
+} // namespace BrindleGames::Currency
