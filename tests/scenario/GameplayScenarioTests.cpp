@@ -276,6 +276,39 @@ TEST_F(GameplayScenario, AGirlStillWithTheGuyAtTheLevelEndFailsIt) {
     EXPECT_EQ(s->Trace().Find("GirlDismissedEvent"), -1);
 }
 
+// Each stair takes one bag; she reaches the guy only with a bag for every stair, and with none
+// she stops at the foot. Both end in a win.
+struct ClimbCase {
+    const char* name;
+    int bags;
+    int steps;
+    bool reachesTop;
+};
+
+void PrintTo(const ClimbCase& c, std::ostream* os) { *os << c.name; }
+
+class Climb : public GameplayScenario, public testing::WithParamInterface<ClimbCase> {};
+
+TEST_P(Climb, OneStairPerBagAndTheTopOnlyWithEnough) {
+    const ClimbCase c = GetParam();
+    const std::string id = std::string("TestClimb") + c.name;
+    LevelFolder folder(id, TestLevel(id, 14, c.bags, "", "", "", 60.f, c.steps));
+    auto s = Boot(folder);
+    Outcome out = PlayerBot(*s).Play(900);
+    ASSERT_TRUE(out.won) << Names(*s);
+    const int climbed = std::min(c.bags, c.steps);
+    EXPECT_EQ(Count(*s, "CharacterStairBagDroppedEvent"), climbed);
+    EXPECT_EQ(Count(*s, "StepGirlDummyShoppingBagThrownEvent"), climbed);
+    EXPECT_EQ(Count(*s, "CharacterReachedLevelEndTopEvent"), c.reachesTop ? 1 : 0);
+    EXPECT_EQ(Count(*s, "CharacterCannotReachLevelEndTopEvent"), c.reachesTop ? 0 : 1);
+    EXPECT_TRUE(ShopperAsked(*s, c.reachesTop ? "Win" : "AlternativeWin"));
+    EXPECT_EQ(CarriedBags(*s), c.bags - climbed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Climb,
+                         testing::Values(ClimbCase{"NoBags", 0, 3, false}, ClimbCase{"OneBagPerStair", 3, 3, true}),
+                         [](const testing::TestParamInfo<ClimbCase>& info) { return std::string(info.param.name); });
+
 // Every authored level can be won by a player who walks through the bags and hides on every suspicion.
 class AuthoredLevel : public GameplayScenario, public testing::WithParamInterface<int> {};
 
@@ -293,6 +326,4 @@ TEST_P(AuthoredLevel, IsWonByHidingOnEverySuspicion) {
     }
 }
 
-// Levels 4 to 10 are not yet won by the bot with the current tuning (she runs out of bags to hide
-// behind); run with --gtest_also_run_disabled_tests while retuning.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Levels, AuthoredLevel, testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Levels, AuthoredLevel, testing::Range(1, 11));

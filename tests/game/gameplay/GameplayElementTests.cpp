@@ -16,6 +16,7 @@
 #include "game/gameplay/girls/Girl.h"
 #include "game/gameplay/stairs/LevelEnd.h"
 #include "game/gameplay/stairs/StepGirl.h"
+#include "game/gameplay/suspicion/DisguiseManager.h"
 #include "game/gameplay/suspicion/SuspectManager.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/TransformRecords.h"
@@ -241,6 +242,79 @@ TEST_P(StairsMaterials, CycleThroughTheListAndTheTopTakesTheLastStairs) {
         EXPECT_EQ(steps.MaterialForStep(i), &owned[static_cast<size_t>(c.expected[static_cast<size_t>(i)])]) << i;
     }
 }
+
+// When the finger goes up and down around one suspicion (frames of 0.1 s counted from the bin hit
+// that starts it; -1 is before it, Never is not at all), and whether the guy's look catches her.
+struct CatchCase {
+    const char* name;
+    int releaseFrame;
+    int pressFrame;
+    int bags;
+    bool caught;
+};
+
+void PrintTo(const CatchCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int Never = 1000;
+
+class CatchRules : public Elements, public ::testing::WithParamInterface<CatchCase> {
+protected:
+    CatchRules() {
+        suspects = &engine->CreateObject("SuspectManager").AddComponent<Managers::SuspectManager>();
+        suspects->inputReleaseToleranceDuration = 0.5f;
+        suspects->suspectDuration = 1.f;
+        suspects->minPeriod = suspects->maxPeriod = 5.f;
+        engine->CreateObject("DisguiseManager").AddComponent<Managers::DisguiseManager>();
+        auto& shopper = MakeShopper();
+        input = &shopper.GetSceneObject().AddComponent<Characters::Inputs::CharacterInputHandler>();
+        input->Awake();
+        shopper.GetSceneObject().AddComponent<Characters::CharacterStateController>();
+        shopper.Awake();
+        Levels::LevelData level;
+        level.suspectData.*LevelCreation::LevelRecordFields::minFirstSuspectPeriod = 60.f;
+        level.suspectData.*LevelCreation::LevelRecordFields::maxFirstSuspectPeriod = 60.f;
+        suspects->Initialize(level);
+        caught = &engine->CreateObject("Caught").AddComponent<EventCounter<Managers::Events::SuspectFinishedSuccessfullyEvent>>();
+        missed = &engine->CreateObject("Missed").AddComponent<EventCounter<Managers::Events::SuspectFinishedUnsuccesfullyEvent>>();
+        EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    }
+    Managers::SuspectManager* suspects = nullptr;
+    Characters::Inputs::CharacterInputHandler* input = nullptr;
+    EventCounter<Managers::Events::SuspectFinishedSuccessfullyEvent>* caught = nullptr;
+    EventCounter<Managers::Events::SuspectFinishedUnsuccesfullyEvent>* missed = nullptr;
+};
+
+TEST_P(CatchRules, TheLookCatchesHerUnlessSheIsHiddenAndLetGo) {
+    const CatchCase c = GetParam();
+    spawner->SpawnInitialBags(c.bags);
+    input->OnDown(); // walking when the bin is hit
+    for (int frame = -1; frame < 25; ++frame) {
+        if (frame == c.releaseFrame) {
+            input->OnUp();
+        }
+        if (frame == c.pressFrame) {
+            input->OnDown();
+        }
+        if (frame == 0) {
+            EventManager::Send(DesignElements::Events::TrashTriggeredEvent::Create(nullptr));
+        }
+        Tick(1);
+    }
+    EXPECT_EQ(caught->count, c.caught ? 1 : 0);
+    EXPECT_EQ(missed->count, c.caught ? 0 : 1);
+    EXPECT_EQ(stack->CurrentDummyBagCount(), c.bags > 0 && c.releaseFrame != Never ? c.bags - 1 : c.bags)
+        << "a release with a bag spends it, caught or not";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CatchRules,
+    ::testing::Values(CatchCase{"HiddenBeforeHeTurns", -1, Never, 2, false},
+                      CatchCase{"ReleasedDuringTheGraceTime", 3, Never, 2, false},
+                      CatchCase{"ReleasedAfterTheGraceTime", 8, Never, 2, true},
+                      CatchCase{"PressedWhileHidden", -1, 10, 2, true},
+                      CatchCase{"PressingThroughout", Never, Never, 2, true},
+                      CatchCase{"ReleasedWithNoBagToHideBehind", -1, Never, 0, true}),
+    [](const ::testing::TestParamInfo<CatchCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Table, StairsMaterials,
                          ::testing::Values(MaterialCase{5, 8, {0, 1, 2, 3, 4, 0, 1, 2}}, MaterialCase{6, 3, {0, 1, 2}},

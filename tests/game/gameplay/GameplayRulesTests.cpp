@@ -152,4 +152,45 @@ TEST_P(ThrowWindow, NoThrowInTheLastHalfSecondBeforeASuspicion) {
 
 INSTANTIATE_TEST_SUITE_P(Remaining, ThrowWindow, ::testing::Values(ThrowCase{0.49f, false}, ThrowCase{0.6f, true}));
 
+// The girl walks on while the bag is in the air: it aims at where her head is each frame, lands
+// there and only then takes its point of health.
+TEST_F(GameplayFixture, AThrownBagFollowsAMovingGirlAndHitsHerOnArrival) {
+    namespace Bags = DesignElements::ShoppingBags;
+    auto& hand = engine->CreateObject("Hand");
+    hand.GetTransform().SetPosition(Engine::Vec3(0.f, 1.f, 0.f));
+    auto& bagObject = engine->CreateObject("bag");
+    auto& movement = bagObject.AddComponent<Bags::DummyShoppingBagMovementController>();
+    movement.throwDuration = 0.4f;
+    movement.waitingBeforeThrowDuration = 0.1f;
+    bagObject.AddComponent<Bags::DummyShoppingBag>().Awake();
+    movement.Awake();
+    auto& girlObject = engine->CreateObject("Girl");
+    auto& head = engine->CreateObject("Head", &girlObject.GetTransform());
+    head.GetTransform().SetLocalPosition(Engine::Vec3(0.f, 1.6f, 0.f));
+    auto& health = girlObject.AddComponent<DesignElements::Girls::GirlHealthController>();
+    auto& girl = girlObject.AddComponent<DesignElements::Girls::Girl>();
+    girl.headTransform = &head;
+    girl.Awake();
+    health.Awake();
+    health.Initialize(2);
+    girlObject.GetTransform().SetPosition(Engine::Vec3(3.f, 0.f, 4.f));
+
+    movement.Throw(girl.HeadTransform(), hand.GetTransform(),
+                   [&](int change) { health.ChangeHealth(change); });
+    Tick(3, 0.05f); // still in the hand, then on its way
+    girlObject.GetTransform().SetPosition(Engine::Vec3(3.f, 0.f, 7.f));
+    Tick(2, 0.05f);
+    EXPECT_EQ(health.CurrentHealth(), 2) << "no hit before the bag arrives";
+    EXPECT_GT(bagObject.GetTransform().Position().z, 0.f);
+    EXPECT_LT(bagObject.GetTransform().Position().z, 7.f);
+    girlObject.GetTransform().SetPosition(Engine::Vec3(2.f, 0.f, 9.f));
+    Tick(8, 0.05f);
+    EXPECT_EQ(health.CurrentHealth(), 1);
+    const Engine::Vec3 landed = bagObject.GetTransform().Position();
+    EXPECT_NEAR(glm::length(landed - Engine::Vec3(2.f, 1.6f, 9.f)), 0.f, 1e-4f)
+        << "at her head where she is now";
+    Tick(5, 0.05f);
+    EXPECT_EQ(health.CurrentHealth(), 1) << "one bag, one point";
+}
+
 } // namespace
