@@ -5,10 +5,10 @@ if(MSVC)
   target_compile_options(bagdash_options INTERFACE /W4)
 else()
   target_compile_options(bagdash_options INTERFACE -Wall -Wextra -Wpedantic
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference
-    -Wimplicit-fallthrough)
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wimplicit-fallthrough)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 reports false positives from inlined standard-library code at -O2.
+    # GCC 12 reports false positives from inlined standard-library code at -O2 (and
+    # -Wnull-dereference, left off, flags shared_ptr and Ref reads after checks it cannot see).
     target_compile_options(bagdash_options INTERFACE -Wno-dangling-reference -Wno-maybe-uninitialized
       -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict)
   endif()

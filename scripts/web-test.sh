@@ -39,4 +39,4 @@ if [ "$build" -eq 1 ]; then
 fi
 
 export BAGDASH_CHROMIUM="${BAGDASH_CHROMIUM:-$(command -v chromium)}"
-exec node --test --test-reporter=spec web/tests/smoke.mjs
+exec node --test web/tests/smoke.mjs
