@@ -7,16 +7,17 @@ namespace Engine {
 
 VirtualCamera* FindLiveVirtualCamera(Engine& engine) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* rig : engine.FindAllOfType<VirtualCamera>()) {
-        if (!rig->IsActiveAndEnabled()) {
-            continue;
+    // Every frame: walk the scene without building a list.
+    engine.ForEachOfType<VirtualCamera>([&](VirtualCamera& rig) {
+        if (!rig.IsActiveAndEnabled()) {
+            return;
         }
         // Later rigs in scene order win ties of priority and stamp.
-        if (!best || rig->priority > best->priority ||
-            (rig->priority == best->priority && rig->ActivationStamp() >= best->ActivationStamp())) {
-            best = rig;
+        if (!best || rig.priority > best->priority ||
+            (rig.priority == best->priority && rig.ActivationStamp() >= best->ActivationStamp())) {
+            best = &rig;
         }
-    }
+    });
     return best;
 }
 

@@ -128,6 +128,8 @@ public:
     // the order they were added). T matches derived classes; the Exact forms match T only.
     template <class T> T* FindFirstOfType(bool includeInactive = false);
     template <class T> std::vector<T*> FindAllOfType(bool includeInactive = false);
+    // The same walk without building a list (for queries made every frame): f(T&) for each.
+    template <class T, class F> void ForEachOfType(F&& f, bool includeInactive = false);
     template <class T> T* FindFirstOfExactType(bool includeInactive = false);
     template <class T> std::vector<T*> FindAllOfExactType(bool includeInactive = false);
     // First active object with the tag, in the same order.
@@ -249,6 +251,15 @@ template <class T> std::vector<T*> Engine::FindAllOfType(bool includeInactive) {
         return true;
     });
     return out;
+}
+
+template <class T, class F> void Engine::ForEachOfType(F&& f, bool includeInactive) {
+    ForEachObject(includeInactive, [&](Component& c) {
+        if (auto* t = dynamic_cast<T*>(&c)) {
+            f(*t);
+        }
+        return true;
+    });
 }
 
 template <class T> T* Engine::FindFirstOfExactType(bool includeInactive) {

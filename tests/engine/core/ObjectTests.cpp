@@ -119,6 +119,9 @@ TEST_F(Objects, SceneQueriesAreOrderedAndRespectActivityAndExactness) {
     engine.DontDestroyOnLoad(persistent);
 
     EXPECT_EQ(engine.FindAllOfType<Base>(), (std::vector<Base*>{&bp, &b1, &d1, &b2}));
+    std::vector<Base*> visited;
+    engine.ForEachOfType<Base>([&](Base& b) { visited.push_back(&b); });
+    EXPECT_EQ(visited, engine.FindAllOfType<Base>()) << "the visitor walks in the same order";
     EXPECT_EQ(engine.FindAllOfExactType<Base>(), (std::vector<Base*>{&bp, &b1, &b2}));
     EXPECT_EQ(engine.FindFirstOfExactType<Derived>(), &d1);
     second.SetActive(false);
