@@ -27,7 +27,7 @@ bool HasDisplay() {
 int NoWindow(const std::string& why) {
     std::fprintf(stderr,
                  "bagdash: cannot open the game window: %s.\n"
-                 "  To look at the game without a display:  bagdash-screenshot --scene Game --frames 120 --out game.png\n"
+                 "  To look at the game without a display:  bagdash-screenshot --frames 240 --out game.png\n"
                  "  To play it headless with a script:      bagdash run --seconds 10 --print-events\n",
                  why.c_str());
     return 2;

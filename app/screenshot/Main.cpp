@@ -1,5 +1,5 @@
 // bagdash-screenshot: a picture of a scene or a template without a display.
-//   bagdash-screenshot --scene Game --frames 120 --out game.png
+//   bagdash-screenshot --frames 240 --out game.png
 //   bagdash-screenshot --template look/ExampleFigure --out figure.png
 #include "app/screenshot/Screenshot.h"
 
