@@ -69,16 +69,14 @@ int RunDesktopGame(const std::string& contentDir) {
         BrindleGames::GameInstallOptions options;
         options.modules.audioBackend = std::make_unique<Engine::OpenAlAudioBackend>();
         BrindleGames::InstalledGame installed = BrindleGames::InstallGame(engine, data, std::move(options));
-        Engine::ContentErrors errors;
-        const Engine::SceneInfo* first = nullptr;
-        if (content.AttachTo(engine, errors)) {
-            first = engine.Scenes().BuildScene(0);
-        }
+        std::string scene;
+        std::string problem;
+        bool attached = content.AttachToBoot(engine, scene, problem);
         // The first frame must already know the window's size, as on a phone.
         float dt = 0.f;
-        if (!first || !platform.BeginFrame(engine, dt) || !engine.Scenes().LoadScene(first->name)) {
+        if (!attached || !platform.BeginFrame(engine, dt) || !engine.Scenes().LoadScene(scene)) {
             std::fprintf(stderr, "bagdash: the game could not boot: %s\n",
-                         errors.Count() ? errors.ToString().c_str() : "see the errors above");
+                         problem.empty() ? "see the errors above" : problem.c_str());
             code = 1;
         } else {
             engine.AddModule(renderer);

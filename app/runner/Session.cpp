@@ -64,19 +64,9 @@ bool Session::Boot(std::string& error) {
     });
     engine->Scenes().sceneUnloaded.push_back(
         [this](Engine::Scene& scene) { RecordState("sceneUnloaded", {{"scene", scene.Name()}}); });
-    Engine::ContentErrors errors;
-    if (!content->AttachTo(*engine, errors)) {
-        error = errors.ToString();
-        return false;
-    }
     std::string scene = options.scene;
-    if (scene.empty()) {
-        const Engine::SceneInfo* first = engine->Scenes().BuildScene(0);
-        if (!first) {
-            error = options.contentDir + "/" + Engine::ContentLibrary::BuildListFile + ": the build list is empty";
-            return false;
-        }
-        scene = first->name;
+    if (!content->AttachToBoot(*engine, scene, error)) {
+        return false;
     }
     // The platform fills the screen before anything wakes, as a real first frame would.
     engine->GetScreen().width = options.width;

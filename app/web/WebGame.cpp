@@ -7,13 +7,8 @@
 #include "engine/haptics/HapticsBackend.h"
 #include "game/GameContent.h"
 #include "game/GameModules.h"
-#if BAGDASH_WEB_GAME_INSTALL
 #include "game/GameInstall.h"
-#endif
-#include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
-#include "game/framework/SaveStorage.h"
-#include "game/framework/SaveSystem.h"
 
 #if BAGDASH_WEB_RENDER
 #include "engine/render/GlDevice.h"
@@ -113,21 +108,9 @@ void WebGame::InstallGame() {
     BrindleGames::GameModuleOptions modules;
     modules.audioBackend = std::make_unique<Engine::OpenAlAudioBackend>();
     modules.hapticsBackend = std::make_unique<Engine::WebHapticsBackend>();
-#if BAGDASH_WEB_GAME_INSTALL
     BrindleGames::GameInstallOptions install;
     install.modules = std::move(modules);
     installed = std::make_shared<BrindleGames::InstalledGame>(BrindleGames::InstallGame(*engine, *data, std::move(install)));
-#else
-    // Until the shared game installation exists: the same steps as the headless runner's.
-    BrindleGames::Brindle::ResetForNewEngine();
-    BrindleGames::Save::SaveSystem::ResetForNewEngine();
-    BrindleGames::InstallGameModules(*engine, std::move(modules));
-    auto preferences = std::make_shared<Engine::PreferenceStore>(
-        data->FilePath("Preferences.json"), [](std::string_view m) { Engine::Debug::LogError(m); }, data->Writer());
-    engine->AdoptModule(std::make_unique<BrindleGames::Save::SaveStorage>(data->Path(), *preferences,
-                                                                         BrindleGames::ProductName, data->Writer()));
-    installed = preferences;
-#endif
     BrindleGames::RegisterGameContent(components, assets);
 
     traceSink = std::make_unique<PageTraceSink>();
@@ -169,19 +152,9 @@ bool WebGame::Boot(std::string& error) {
     PageBridge::SetRenderer("clear");
 #endif
 
-    Engine::ContentErrors errors;
-    if (!content->AttachTo(*engine, errors)) {
-        error = errors.ToString();
-        return false;
-    }
     std::string scene = options.scene;
-    if (scene.empty()) {
-        const Engine::SceneInfo* first = engine->Scenes().BuildScene(0);
-        if (!first) {
-            error = options.contentDir + "/" + Engine::ContentLibrary::BuildListFile + ": the build list is empty";
-            return false;
-        }
-        scene = first->name;
+    if (!content->AttachToBoot(*engine, scene, error)) {
+        return false;
     }
     // The screen is known before anything wakes, as on a real first frame.
     platform.UpdateScreen(*engine);

@@ -325,6 +325,23 @@ bool ContentLibrary::AttachTo(Engine& engine, ContentErrors& errors) {
     return true;
 }
 
+bool ContentLibrary::AttachToBoot(Engine& engine, std::string& scene, std::string& error) {
+    ContentErrors errors;
+    if (!AttachTo(engine, errors)) {
+        error = errors.ToString();
+        return false;
+    }
+    if (scene.empty()) {
+        const SceneInfo* first = engine.Scenes().BuildScene(0);
+        if (!first) {
+            error = root + "/" + BuildListFile + ": the build list is empty";
+            return false;
+        }
+        scene = first->name;
+    }
+    return true;
+}
+
 // --- Everything ------------------------------------------------------------------------------
 
 namespace {

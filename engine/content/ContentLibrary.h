@@ -67,6 +67,9 @@ public:
     bool LoadBuildList(std::vector<SceneInfo>& out, ContentErrors& errors);
     // Sets the engine's scene loader and build list.
     bool AttachTo(Engine& engine, ContentErrors& errors);
+    // AttachTo for starting the game: an empty scene becomes the first of the build list. On
+    // failure error holds every problem, one per line.
+    bool AttachToBoot(Engine& engine, std::string& scene, std::string& error);
 
     // Reads every template, asset and scene file under the root, and the build list; for the
     // validator and start-up checks. Returns true when there was no problem at all.
