@@ -1,10 +1,11 @@
 #include "game/audio/AudioContent.h"
 
 #include "engine/content/TypeBuilder.h"
-#include "game/audio/AudioClipAsset.h"
+#include "engine/registry/AudioClipAsset.h"
+#include "engine/registry/AudioMixerGroupAsset.h"
+#include "engine/registry/EngineContent.h"
 #include "game/audio/AudioableData.h"
 #include "game/audio/HapticManager.h"
-#include "game/audio/MixerGroup.h"
 #include "game/audio/Music.h"
 #include "game/audio/MusicSystem.h"
 #include "game/audio/Sound.h"
@@ -20,29 +21,11 @@ using namespace AudioSystems::Sounds;
 using namespace AudioSystems::Musics;
 
 void RegisterAudioContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
-    assets.Record<Engine::SynthEnvelope>("SynthEnvelope")
-        .Field("attack", &Engine::SynthEnvelope::attack).Range(0, 10)
-        .Field("decay", &Engine::SynthEnvelope::decay).Range(0, 10)
-        .Field("sustain", &Engine::SynthEnvelope::sustain).Range(0, 1)
-        .Field("release", &Engine::SynthEnvelope::release).Range(0, 10);
-    assets.Register<SynthesizedClip>("SynthesizedClip")
-        .Field("waveform", &SynthesizedClip::waveform,
-               {{"sine", Engine::SynthWaveform::Sine},
-                {"triangle", Engine::SynthWaveform::Triangle},
-                {"square", Engine::SynthWaveform::Square},
-                {"noise", Engine::SynthWaveform::Noise}})
-        .Field("frequency", &SynthesizedClip::frequency).Range(20, 20000)
-        .Field("endFrequency", &SynthesizedClip::endFrequency).Range(0, 20000)
-        .Field("duration", &SynthesizedClip::duration).Range(0.001, 600)
-        .Field("volume", &SynthesizedClip::volume).Range(0, 1)
-        .Field("envelope", &SynthesizedClip::envelope)
-        .Field("sampleRate", &SynthesizedClip::sampleRate).Range(8000, 96000)
-        .Field("seed", &SynthesizedClip::seed).Range(0, 2147483647);
-
-    assets.Register<MixerGroup>("MixerGroup")
-        .Field("name", &MixerGroup::name)
-        .Field("gain", &MixerGroup::gain).Range(0, 4)
-        .Field("parent", &MixerGroup::parent);
+    // Clips and mixer groups are the engine's assets (AudioClipAsset, AudioMixerGroupAsset); the
+    // game registers the engine's types first, a test of this folder alone may not have.
+    if (!assets.Find("AudioClipAsset")) {
+        Engine::RegisterAudioContent(components, assets);
+    }
 
     const Engine::EnumNames<SoundType> soundTypes = {{"None", SoundType::None},
                                                      {"ButtonClick", SoundType::ButtonClick},

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/content/Asset.h"
-#include "game/audio/AudioClipAsset.h"
+#include "engine/registry/AudioClipAsset.h"
 #include "game/audio/AudioTypes.h"
 
 #include <string>
@@ -13,7 +13,7 @@ class Music final : public Engine::Asset, public IMusicData {
 public:
     MusicType type = MusicType::None;
     std::string name;
-    const AudioClipAsset* clip = nullptr;
+    const Engine::AudioClipAsset* clip = nullptr;
     float volume = 0.75f;
     float pitch = 1.f;
     // Authored but not applied: the music source keeps its default of playing once.
@@ -23,7 +23,7 @@ public:
     MusicType TypeEnum() const override { return type; }
     bool Loop() const override { return loop; }
     const std::string& Name() const override { return name; }
-    std::shared_ptr<const Engine::AudioClip> Clip() const override { return clip ? clip->Clip() : nullptr; }
+    std::shared_ptr<const Engine::AudioClip> Clip() const override { return clip ? clip->clip : nullptr; }
     float Volume() const override { return volume; }
     float Pitch() const override { return pitch; }
 };

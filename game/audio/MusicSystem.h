@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/audio/AudioTypes.h"
-#include "game/audio/MixerGroup.h"
+#include "engine/registry/AudioMixerGroupAsset.h"
 #include "game/audio/Music.h"
 #include "game/audio/StaticAudioSource.h"
 #include "game/framework/BaseSystem.h"
@@ -16,7 +16,7 @@ namespace BrindleGames::AudioSystems::Musics {
 
 class MusicSystem final : public BaseSystem<MusicSystem>, public IAudioSystem, public IListenable {
 public:
-    const MixerGroup* musicMixerGroup = nullptr;    // editor-set
+    const Engine::AudioMixerGroupAsset* musicMixerGroup = nullptr;    // editor-set
     std::vector<const Music*> musicList;            // editor-set
 
     bool IsMusicEnabled() const { return isMusicEnabled; }

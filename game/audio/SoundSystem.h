@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/audio/AudioTypes.h"
-#include "game/audio/MixerGroup.h"
+#include "engine/registry/AudioMixerGroupAsset.h"
 #include "game/audio/Sound.h"
 #include "game/audio/StaticAudioSource.h"
 #include "game/framework/BaseSystem.h"
@@ -16,7 +16,7 @@ namespace BrindleGames::AudioSystems::Sounds {
 
 class SoundSystem final : public BaseSystem<SoundSystem>, public IAudioSystem, public IListenable {
 public:
-    const MixerGroup* soundMixerGroup = nullptr;     // editor-set
+    const Engine::AudioMixerGroupAsset* soundMixerGroup = nullptr;     // editor-set
     std::vector<const Sound*> uiSounds;              // editor-set
 
     bool IsSoundEnabled() const { return isSoundEnabled; }

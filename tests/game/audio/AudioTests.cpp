@@ -20,7 +20,7 @@ using BrindleGames::Brindle;
 using BrindleGames::Vibration::VibrationSystem;
 
 // Clips are made by hand: the tests need distinct clips, not their sound.
-class TestClip final : public AudioClipAsset {
+class TestClip final : public Engine::AudioClipAsset {
 public:
     explicit TestClip(float seconds) {
         auto c = std::make_shared<Engine::AudioClip>();
@@ -28,8 +28,6 @@ public:
         c->samples.assign(static_cast<size_t>(seconds * 1000.f), 0.1f);
         clip = c;
     }
-    std::shared_ptr<const Engine::AudioClip> Clip() const override { return clip; }
-    std::shared_ptr<const Engine::AudioClip> clip;
 };
 
 class AudioTest : public FrameworkTest::ServiceFixture {
