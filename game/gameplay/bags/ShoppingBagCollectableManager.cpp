@@ -1,11 +1,12 @@
 #include "game/gameplay/bags/ShoppingBagCollectableManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/render/PaletteTint.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/gameplay/bags/CharacterDummyBagController.h"
 #include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/DummyShoppingBagSpawner.h"
-
-#include "engine/core/Engine.h"
+#include "game/gameplay/bags/ShoppingBag.h"
 
 #include <stdexcept>
 
@@ -23,14 +24,17 @@ void ShoppingBagCollectableManager::OnDisable() {
     EventManager::UnregisterHandler<&ShoppingBagCollectableManager::OnShoppingBagCollected>(this);
 }
 
-void ShoppingBagCollectableManager::OnCharacterSpawned(const LevelCreation::Events::CharacterSpawnedEvent& e) {
+void ShoppingBagCollectableManager::OnCharacterSpawned(
+    const LevelCreation::Events::CharacterSpawnedEvent& e) {
     character = e.Character();
     characterRef = Engine::Ref<Engine::Component>(character);
 }
 
-DesignElements::ShoppingBags::DummyShoppingBagSpawner& ShoppingBagCollectableManager::DummyShoppingBagSpawner() {
+DesignElements::ShoppingBags::DummyShoppingBagSpawner&
+ShoppingBagCollectableManager::DummyShoppingBagSpawner() {
     if (!dummyShoppingBagSpawner) {
-        dummyShoppingBagSpawner = GetEngine().FindFirstOfType<DesignElements::ShoppingBags::DummyShoppingBagSpawner>();
+        dummyShoppingBagSpawner =
+            GetEngine().FindFirstOfType<DesignElements::ShoppingBags::DummyShoppingBagSpawner>();
         if (!dummyShoppingBagSpawner) {
             throw std::runtime_error("no DummyShoppingBagSpawner in the scene");
         }
@@ -38,7 +42,8 @@ DesignElements::ShoppingBags::DummyShoppingBagSpawner& ShoppingBagCollectableMan
     return *dummyShoppingBagSpawner;
 }
 
-void ShoppingBagCollectableManager::OnShoppingBagCollected(const DesignElements::Events::ShoppingBagCollectedEvent& e) {
+void ShoppingBagCollectableManager::OnShoppingBagCollected(
+    const DesignElements::Events::ShoppingBagCollectedEvent& e) {
     if (!characterRef || !character) {
         throw std::runtime_error("a bag was collected before a shopper was spawned");
     }
@@ -54,6 +59,10 @@ void ShoppingBagCollectableManager::OnShoppingBagCollected(const DesignElements:
     bagTransform.SetPosition(e.TransformData().Position());
     bagTransform.SetRotation(e.TransformData().Rotation());
     bagTransform.SetLocalScale(CollectedBagScale);
+    // The bag in her hands is the one she picked up: same shop colour.
+    if (e.ShoppingBag()) {
+        Engine::PaletteTint::CopyColour(e.ShoppingBag()->GetSceneObject(), bag.GetSceneObject());
+    }
     if (auto* animation = bag.AnimationController()) {
         animation->MoveToParentArm(stack->ShoppingBagsParent(), target);
     }

@@ -1,0 +1,68 @@
+#include "engine/render/PaletteTint.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace Engine {
+
+int PaletteTint::IndexFor(Vec3 position, float cellSize, int colorCount) {
+    if (colorCount <= 0) {
+        return -1;
+    }
+    const float cell = cellSize > 0.f ? cellSize : 0.05f;
+    auto q = [cell](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v / cell))); };
+    // Height is left out: a prop lifted off its spot is still the prop of that spot.
+    uint32_t h = q(position.x) * 0x9E3779B1u ^ (q(position.z) + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<int>(h % static_cast<uint32_t>(colorCount));
+}
+
+void PaletteTint::OnEnable() {
+    pending = true;
+}
+
+void PaletteTint::LateUpdate() {
+    if (pending) {
+        Apply(IndexFor(GetTransform().Position(), cellSize, static_cast<int>(colors.size())));
+    }
+}
+
+void PaletteTint::TakeColourOf(const PaletteTint& other) {
+    Apply(other.current >= 0
+              ? other.current
+              : IndexFor(other.GetTransform().Position(), cellSize, static_cast<int>(colors.size())));
+}
+
+void PaletteTint::CopyColour(const SceneObject& from, SceneObject& to) {
+    const auto* source = from.GetComponent<PaletteTint>();
+    auto* target = to.GetComponent<PaletteTint>();
+    if (source && target) {
+        target->TakeColourOf(*source);
+    }
+}
+
+void PaletteTint::Apply(int index) {
+    pending = false;
+    if (index < 0 || colors.empty()) {
+        return;
+    }
+    current = index % static_cast<int>(colors.size());
+    for (const std::string& path : parts) {
+        Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
+        if (!t) {
+            continue;
+        }
+        renderers.clear();
+        t->GetSceneObject().GetComponents<MeshRenderer>(renderers);
+        for (MeshRenderer* r : renderers) {
+            r->color = colors[static_cast<size_t>(current)];
+        }
+    }
+}
+
+} // namespace Engine
