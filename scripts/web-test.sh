@@ -28,8 +28,12 @@ if [ ${#need[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
-if [ ! -d web/node_modules/playwright-core ]; then
-  echo "web-test: installing playwright-core"
+# The driver is pinned in web/package-lock.json to a version that runs on Debian 12's Node 18; an
+# install of another version (left from an older checkout) is replaced.
+wanted=$(node -e 'console.log(require("./web/package-lock.json").packages["node_modules/playwright-core"].version)')
+have=$(node -e 'try { console.log(require("./web/node_modules/playwright-core/package.json").version) } catch { console.log("") }')
+if [ "$have" != "$wanted" ]; then
+  echo "web-test: installing playwright-core $wanted"
   # The driver only: the browser is the system's chromium.
   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 fi
