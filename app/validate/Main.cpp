@@ -2,6 +2,7 @@
 // every registered type and prints each problem as "file: /json/path: message". Exits 1 on any.
 #include "app/validate/RegisterAll.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/VisibleContentCheck.h"
 #include "engine/core/Log.h"
 
 #include <cstdio>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     Engine::ContentLibrary library(root, components, assets);
     Engine::ContentErrors errors;
     bool ok = library.LoadAll(errors);
+    ok = Engine::CheckVisibleContent(root, errors) && ok;
     for (const auto& e : errors.Items()) {
         std::printf("%s\n", e.ToString().c_str());
     }

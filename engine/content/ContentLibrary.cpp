@@ -1,4 +1,5 @@
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/VisibleContentCheck.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -327,7 +328,8 @@ bool ContentLibrary::AttachTo(Engine& engine, ContentErrors& errors) {
 
 bool ContentLibrary::AttachToBoot(Engine& engine, std::string& scene, std::string& error) {
     ContentErrors errors;
-    if (!AttachTo(engine, errors)) {
+    // A sprite without its picture would be drawn as a bare rectangle: refuse to start instead.
+    if (!AttachTo(engine, errors) || !CheckSprites(root, errors)) {
         error = errors.ToString();
         return false;
     }

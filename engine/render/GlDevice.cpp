@@ -265,6 +265,9 @@ const GlDevice::Texture& GlDevice::TextureFor(const std::string& key, bool sprit
     } else if (!sprite) {
         Debug::LogWarning("texture '" + key + "': " + error);
         t.id = textures[""].id;
+    } else {
+        // Content checks refuse such a key; one that slips through is drawn plain, and said once.
+        Debug::LogError("sprite '" + key + "': " + error);
     }
     return textures[key] = t;
 }

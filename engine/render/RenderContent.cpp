@@ -22,25 +22,20 @@ void RegisterRenderContent(ComponentRegistry& components, AssetRegistry& assets)
     if (!assets.Find("PoseLibrary")) {
         if (!assets.FindRecord(typeid(PoseKey))) {
             assets.Record<PoseKey>("PoseKey")
-                .Field("t", &PoseKey::t)
-                .Range(0, 1)
+                .Field("t", &PoseKey::t).Range(0, 1)
                 .Field("offset", &PoseKey::offset)
                 .Field("rotation", &PoseKey::rotation)
                 .Field("scale", &PoseKey::scale);
             assets.Record<PosePart>("PosePart")
-                .Field("part", &PosePart::part)
-                .Required()
-                .Field("keys", &PosePart::keys)
-                .Required();
+                .Field("part", &PosePart::part).Required()
+                .Field("keys", &PosePart::keys).Required();
             assets.Record<PoseDefinition>("PoseDefinition")
-                .Field("name", &PoseDefinition::name)
-                .Required()
+                .Field("name", &PoseDefinition::name).Required()
                 .Field("parts", &PoseDefinition::parts);
         }
         assets.Register<PoseLibrary>("PoseLibrary")
             .Field("poses", &PoseLibrary::poses)
-            .Field("blendSeconds", &PoseLibrary::blendSeconds)
-            .Range(0, 5)
+            .Field("blendSeconds", &PoseLibrary::blendSeconds).Range(0, 5)
             .Field("fallbackPose", &PoseLibrary::fallbackPose);
     }
     if (!components.Find("MeshRenderer")) {
@@ -55,54 +50,43 @@ void RegisterRenderContent(ComponentRegistry& components, AssetRegistry& assets)
                         {"Quad", ShapeKind::Quad},
                         {"PathMesh", ShapeKind::PathMesh}})
                 .Field("size", &ShapeParams::size)
-                .Field("cornerRadius", &ShapeParams::cornerRadius)
-                .Range(0, 1000)
-                .Field("segments", &ShapeParams::segments)
-                .Range(3, 128);
+                .Field("cornerRadius", &ShapeParams::cornerRadius).Range(0, 1000)
+                .Field("segments", &ShapeParams::segments).Range(3, 128);
         }
         components.Register<MeshRenderer>("MeshRenderer")
             .Field("shape", &MeshRenderer::shape)
             .Field("offset", &MeshRenderer::offset)
             .Field("material", &MeshRenderer::material)
             .Field("color", &MeshRenderer::color)
-            .Field("layer", &MeshRenderer::layer)
-            .Range(0, 31)
+            .Field("layer", &MeshRenderer::layer).Range(0, 31)
             .Field("castShadow", &MeshRenderer::castShadow)
-            .Field("shadowSize", &MeshRenderer::shadowSize)
-            .Range(0, 1000);
+            .Field("shadowSize", &MeshRenderer::shadowSize).Range(0, 1000);
     }
     if (!components.Find("TextMesh")) {
         components.Register<TextMesh>("TextMesh")
             .Field("text", &TextMesh::text)
-            .Field("size", &TextMesh::size)
-            .Range(0, 1000)
+            .Field("size", &TextMesh::size).Range(0, 1000)
             .Field("color", &TextMesh::color)
             .Field("anchor", &TextMesh::anchor)
-            .Field("layer", &TextMesh::layer)
-            .Range(0, 31);
+            .Field("layer", &TextMesh::layer).Range(0, 31);
     }
     if (!components.Find("DirectionalLight")) {
         components.Register<DirectionalLight>("DirectionalLight")
             .Field("color", &DirectionalLight::color)
-            .Field("intensity", &DirectionalLight::intensity)
-            .Range(0, 10)
+            .Field("intensity", &DirectionalLight::intensity).Range(0, 10)
             .Field("ambient", &DirectionalLight::ambient)
-            .Field("shadowStrength", &DirectionalLight::shadowStrength)
-            .Range(0, 1);
+            .Field("shadowStrength", &DirectionalLight::shadowStrength).Range(0, 1);
     }
     if (!components.Find("BlobShadow")) {
         components.Register<BlobShadow>("BlobShadow")
-            .Field("size", &BlobShadow::size)
-            .Range(0, 1000)
-            .Field("strength", &BlobShadow::strength)
-            .Range(-1, 1);
+            .Field("size", &BlobShadow::size).Range(0, 1000)
+            .Field("strength", &BlobShadow::strength).Range(-1, 1);
     }
     if (!components.Find("ProceduralPose")) {
         components.Register<ProceduralPose>("ProceduralPose")
             .Field("poses", &ProceduralPose::poses)
             .Field("idlePose", &ProceduralPose::idlePose)
-            .Field("idleCycleSeconds", &ProceduralPose::idleCycleSeconds)
-            .Range(0.01, 100);
+            .Field("idleCycleSeconds", &ProceduralPose::idleCycleSeconds).Range(0.01, 100);
     }
     RegisterLookContent(components, assets);
 }

@@ -1,12 +1,13 @@
 #include "game/gameplay/bags/ShoppingBagCollectableManager.h"
 
-#include "engine/core/Engine.h"
-#include "engine/render/PaletteTint.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/gameplay/bags/CharacterDummyBagController.h"
 #include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/DummyShoppingBagSpawner.h"
 #include "game/gameplay/bags/ShoppingBag.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/PaletteTint.h"
 
 #include <stdexcept>
 
@@ -24,17 +25,14 @@ void ShoppingBagCollectableManager::OnDisable() {
     EventManager::UnregisterHandler<&ShoppingBagCollectableManager::OnShoppingBagCollected>(this);
 }
 
-void ShoppingBagCollectableManager::OnCharacterSpawned(
-    const LevelCreation::Events::CharacterSpawnedEvent& e) {
+void ShoppingBagCollectableManager::OnCharacterSpawned(const LevelCreation::Events::CharacterSpawnedEvent& e) {
     character = e.Character();
     characterRef = Engine::Ref<Engine::Component>(character);
 }
 
-DesignElements::ShoppingBags::DummyShoppingBagSpawner&
-ShoppingBagCollectableManager::DummyShoppingBagSpawner() {
+DesignElements::ShoppingBags::DummyShoppingBagSpawner& ShoppingBagCollectableManager::DummyShoppingBagSpawner() {
     if (!dummyShoppingBagSpawner) {
-        dummyShoppingBagSpawner =
-            GetEngine().FindFirstOfType<DesignElements::ShoppingBags::DummyShoppingBagSpawner>();
+        dummyShoppingBagSpawner = GetEngine().FindFirstOfType<DesignElements::ShoppingBags::DummyShoppingBagSpawner>();
         if (!dummyShoppingBagSpawner) {
             throw std::runtime_error("no DummyShoppingBagSpawner in the scene");
         }
@@ -42,8 +40,7 @@ ShoppingBagCollectableManager::DummyShoppingBagSpawner() {
     return *dummyShoppingBagSpawner;
 }
 
-void ShoppingBagCollectableManager::OnShoppingBagCollected(
-    const DesignElements::Events::ShoppingBagCollectedEvent& e) {
+void ShoppingBagCollectableManager::OnShoppingBagCollected(const DesignElements::Events::ShoppingBagCollectedEvent& e) {
     if (!characterRef || !character) {
         throw std::runtime_error("a bag was collected before a shopper was spawned");
     }
