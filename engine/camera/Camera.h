@@ -15,6 +15,7 @@ enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
 class Camera : public Component {
 public:
+    Camera() { TrackAs<Camera>(); }
     CameraLens lens;
     // The part of the screen drawn into, in viewport units (0..1 from the bottom-left).
     Rect viewport{0, 0, 1, 1};

@@ -7,17 +7,13 @@ namespace Engine {
 
 VirtualCamera* FindLiveVirtualCamera(Engine& engine) {
     VirtualCamera* best = nullptr;
-    // Every frame: walk the scene without building a list.
-    engine.ForEachOfType<VirtualCamera>([&](VirtualCamera& rig) {
-        if (!rig.IsActiveAndEnabled()) {
-            return;
+    // The engine's list is in the order the rigs were enabled: later ones win ties of priority and stamp.
+    for (VirtualCamera* rig : engine.Enabled<VirtualCamera>()) {
+        if (!best || rig->priority > best->priority ||
+            (rig->priority == best->priority && rig->ActivationStamp() >= best->ActivationStamp())) {
+            best = rig;
         }
-        // Later rigs in scene order win ties of priority and stamp.
-        if (!best || rig.priority > best->priority ||
-            (rig.priority == best->priority && rig.ActivationStamp() >= best->ActivationStamp())) {
-            best = &rig;
-        }
-    });
+    }
     return best;
 }
 

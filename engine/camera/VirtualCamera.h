@@ -46,8 +46,10 @@ Vec3 FramedCameraPosition(const FramingTransposer& body, const CameraLens& lens,
 
 class VirtualCamera : public Component {
 public:
+    VirtualCamera() { TrackAs<VirtualCamera>(); }
+
     // The brain picks the live rig with the highest priority; on a tie, the most recently enabled
-    // (within one frame, the later in scene order).
+    // (within one activation of a tree, the later in scene order).
     int priority = 10;
     FramingTransposer body;
     Vec3 lookAtOffset{0.f};

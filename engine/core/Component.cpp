@@ -4,9 +4,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 
+#include <stdexcept>
+
 namespace Engine {
 
-Component::~Component() = default;
+int NextTrackedKind() {
+    static int next = 0;
+    if (next >= MaxTrackedKinds) {
+        throw std::logic_error("More tracked component kinds than MaxTrackedKinds");
+    }
+    return next++;
+}
+
+Component::~Component() {
+    // A component destroyed without being disabled (its object torn down with the engine) must not
+    // stay in the engine's lists.
+    if (state.inTrackedLists && owner) {
+        owner->GetEngine().ForgetTracked(*this);
+    }
+}
 
 Transform& Component::GetTransform() const { return owner->GetTransform(); }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/core/TypeId.h"
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,16 @@ class Collider;
 class Engine;
 class SceneObject;
 class Transform;
+
+// Kinds of component the engine keeps a list of, updated on enable and disable, because code asks
+// for all of them often (cameras, canvases, renderers, colliders...). A class joins by calling
+// TrackAs<Kind>() in its constructor; the kinds are numbered on first use.
+constexpr int MaxTrackedKinds = 24;
+int NextTrackedKind();
+template <class Kind> int TrackedKindOf() {
+    static const int kind = NextTrackedKind();
+    return kind;
+}
 
 // Which per-frame hooks a component class overrides.
 enum HookBits : uint8_t { HookUpdate = 1, HookFixedUpdate = 2, HookLateUpdate = 4 };
@@ -41,6 +52,11 @@ public:
 
     // Defined in SceneObject.h: include it where you call this.
     template <class T> T* GetComponent() const;
+    // This component as a T (or a class derived from it), or null; the cheap dynamic_cast.
+    template <class T> T* As() { return ComponentCast<T>(this, state.classId); }
+    template <class T> const T* As() const {
+        return ComponentCast<const T>(const_cast<Component*>(this), state.classId);
+    }
 
     // Frame tasks owned by this component. They stop when it is destroyed or its object deactivated.
     TaskHandle StartTask(Task task);
@@ -71,8 +87,15 @@ public:
         bool destroyQueued = false;
         bool destroyed = false;
         int listSlot[3] = {-1, -1, -1};
+        uint16_t classId = 0; // ComponentClassId of the concrete class, set when attached
+        uint32_t tracked = 0; // bit per TrackedKindOf
+        bool inTrackedLists = false;
     };
     EngineState& State() { return state; }
+    const EngineState& State() const { return state; }
+
+protected:
+    template <class Kind> void TrackAs() { state.tracked |= 1u << TrackedKindOf<Kind>(); }
 
 private:
     friend class SceneObject;

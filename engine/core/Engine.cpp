@@ -182,6 +182,15 @@ void Engine::EnableComponent(Component& c) {
         }
     }
     c.state.enableNotified = true;
+    if (c.state.tracked) {
+        for (int k = 0; k < MaxTrackedKinds; ++k) {
+            if (c.state.tracked & (1u << k)) {
+                tracked[k].push_back(&c);
+                ++trackedVersion[k];
+            }
+        }
+        c.state.inTrackedLists = true;
+    }
     for (int l = 0; l < 3; ++l) {
         if ((c.state.hooks & ListBits[l]) && c.state.listSlot[l] < 0) {
             c.state.listSlot[l] = static_cast<int>(lists[l].size());
@@ -200,6 +209,7 @@ void Engine::DisableComponent(Component& c) {
         return;
     }
     c.state.enableNotified = false;
+    ForgetTracked(c);
     for (int l = 0; l < 3; ++l) {
         int& slot = c.state.listSlot[l];
         if (slot >= 0) {
@@ -214,6 +224,62 @@ void Engine::DisableComponent(Component& c) {
         }
     }
     RunHook(c, &Component::OnDisable, "OnDisable");
+}
+
+void Engine::ForgetTracked(Component& c) {
+    if (!c.state.inTrackedLists) {
+        return;
+    }
+    c.state.inTrackedLists = false;
+    for (int k = 0; k < MaxTrackedKinds; ++k) {
+        if (c.state.tracked & (1u << k)) {
+            // Kept in order: the order things were enabled in is the order they are drawn and hit in.
+            auto& items = tracked[k];
+            auto it = std::find(items.begin(), items.end(), &c);
+            if (it != items.end()) {
+                items.erase(it);
+            }
+            ++trackedVersion[k];
+        }
+    }
+}
+
+namespace {
+// Sibling indices from the root down to o (deepest last), into a fixed buffer; returns the depth.
+int HierarchyPath(const SceneObject& o, int (&path)[64]) {
+    int depth = 0;
+    for (const Transform* t = &o.GetTransform(); t && depth < 64; t = t->Parent()) {
+        path[depth++] = t->GetSiblingIndex();
+    }
+    std::reverse(path, path + depth);
+    return depth;
+}
+} // namespace
+
+bool Engine::SceneOrderBefore(const SceneObject& a, const SceneObject& b) {
+    auto rank = [this](const SceneObject& o) {
+        if (o.GetScene() == &scenes.PersistentScene()) {
+            return -1;
+        }
+        for (int i = 0; i < scenes.SceneCount(); ++i) {
+            if (&scenes.GetSceneAt(i) == o.GetScene()) {
+                return i;
+            }
+        }
+        return scenes.SceneCount();
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) {
+        return ra < rb;
+    }
+    int pa[64], pb[64];
+    const int da = HierarchyPath(a, pa), db = HierarchyPath(b, pb);
+    for (int i = 0; i < std::min(da, db); ++i) {
+        if (pa[i] != pb[i]) {
+            return pa[i] < pb[i];
+        }
+    }
+    return da < db; // an ancestor comes before its descendants
 }
 
 void Engine::OnComponentAttached(Component& c) {

@@ -42,6 +42,33 @@ public:
     virtual void OnRender(Engine& engine) { (void)engine; }
 };
 
+// A view of one of the engine's per-kind component lists.
+template <class Kind> class TrackedList {
+public:
+    explicit TrackedList(const std::vector<Component*>& items) : items(&items) {}
+    size_t size() const { return items->size(); }
+    bool empty() const { return items->empty(); }
+    Kind* operator[](size_t i) const { return static_cast<Kind*>((*items)[i]); }
+    class iterator {
+    public:
+        explicit iterator(std::vector<Component*>::const_iterator at) : at(at) {}
+        Kind* operator*() const { return static_cast<Kind*>(*at); }
+        iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return at != other.at; }
+
+    private:
+        std::vector<Component*>::const_iterator at;
+    };
+    iterator begin() const { return iterator(items->begin()); }
+    iterator end() const { return iterator(items->end()); }
+
+private:
+    const std::vector<Component*>* items;
+};
+
 struct EngineConfig {
     float fixedDeltaTime = 0.02f;
     uint64_t seed = 1;
@@ -132,6 +159,19 @@ public:
     template <class T, class F> void ForEachOfType(F&& f, bool includeInactive = false);
     template <class T> T* FindFirstOfExactType(bool includeInactive = false);
     template <class T> std::vector<T*> FindAllOfExactType(bool includeInactive = false);
+    // The enabled components of a tracked kind (a class that calls TrackAs<Kind>() in its
+    // constructor), in the order they were enabled: the per-frame way to find cameras, canvases,
+    // renderers and colliders, which does not grow with the rest of the scene. A hook that enables
+    // or disables one of them changes the list, so callers that run hooks iterate by index or copy.
+    template <class Kind> TrackedList<Kind> Enabled() {
+        return TrackedList<Kind>(tracked[TrackedKindOf<Kind>()]);
+    }
+    // True when a comes before b in the order of the scene queries (persistent scene first, then
+    // scenes in the order opened, each tree depth-first): puts a few tracked components back in
+    // scene order where that order decides something (draw order, which hit is on top).
+    bool SceneOrderBefore(const SceneObject& a, const SceneObject& b);
+    // Bumped whenever a component of the kind is enabled or disabled.
+    template <class Kind> uint64_t TrackedVersion() const { return trackedVersion[TrackedKindOf<Kind>()]; }
     // First active object with the tag, in the same order.
     SceneObject* FindWithTag(std::string_view tag);
     SceneObject* Find(std::string_view name);
@@ -153,6 +193,7 @@ public:
     void PlaceUnder(SceneObject& object, Transform* parent, Scene* scene, bool worldPositionStays);
     bool ParentActive(const SceneObject& object) const;
     void DestroyRoot(SceneObject& root) { DestroyNow(root); }
+    void ForgetTracked(Component& c);
 
 private:
     template <class F> void ForEachObject(bool includeInactive, F&& f);
@@ -186,6 +227,8 @@ private:
     std::vector<Component*> lists[3];
     bool listsDirty = false;
     std::vector<Component*> pendingStart;
+    std::vector<Component*> tracked[MaxTrackedKinds];
+    uint64_t trackedVersion[MaxTrackedKinds] = {};
     std::vector<Ref<SceneObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     double fixedAccumulator = 0.0;
@@ -236,7 +279,7 @@ template <class F> void Engine::ForEachObject(bool includeInactive, F&& f) {
 template <class T> T* Engine::FindFirstOfType(bool includeInactive) {
     T* found = nullptr;
     ForEachObject(includeInactive, [&](Component& c) {
-        found = dynamic_cast<T*>(&c);
+        found = c.As<T>();
         return found == nullptr;
     });
     return found;
@@ -245,7 +288,7 @@ template <class T> T* Engine::FindFirstOfType(bool includeInactive) {
 template <class T> std::vector<T*> Engine::FindAllOfType(bool includeInactive) {
     std::vector<T*> out;
     ForEachObject(includeInactive, [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) {
+        if (auto* t = c.As<T>()) {
             out.push_back(t);
         }
         return true;
@@ -255,7 +298,7 @@ template <class T> std::vector<T*> Engine::FindAllOfType(bool includeInactive) {
 
 template <class T, class F> void Engine::ForEachOfType(F&& f, bool includeInactive) {
     ForEachObject(includeInactive, [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) {
+        if (auto* t = c.As<T>()) {
             f(*t);
         }
         return true;

@@ -36,6 +36,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, uint8_t hoo
     Component& c = *component;
     c.owner = this;
     c.state.hooks = hooks;
+    c.state.classId = ComponentClassId(typeid(c));
     c.tasks.Bind(engine.Tasks());
     components.push_back(std::move(component));
     if (activeInHierarchy && !building) {

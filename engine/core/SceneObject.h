@@ -88,7 +88,7 @@ template <class T> T* SceneObject::GetComponent() const {
         if (c->State().destroyed) {
             continue;
         }
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = c->template As<T>()) {
             return t;
         }
     }
@@ -98,7 +98,7 @@ template <class T> T* SceneObject::GetComponent() const {
 template <class T> void SceneObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components) {
         if (!c->State().destroyed) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = c->template As<T>()) {
                 out.push_back(t);
             }
         }

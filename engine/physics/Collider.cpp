@@ -19,7 +19,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
     for (const Transform* t = &GetTransform(); t && !found; t = t->Parent()) {
         const SceneObject& o = t->GetSceneObject();
         for (int i = 0; i < o.ComponentCount() && !found; ++i) {
-            auto* body = dynamic_cast<Rigidbody*>(&o.GetComponentAt(i));
+            auto* body = o.GetComponentAt(i).As<Rigidbody>();
             if (body && !body->State().destroyed && body->IsActiveAndEnabled()) {
                 found = body;
             }

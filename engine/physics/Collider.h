@@ -19,6 +19,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    Collider() { TrackAs<Collider>(); }
     // Offset of the shape from the object's origin, in the object's local space.
     Vec3 center{0.f};
     // A trigger reports entries (OnTriggerEnter) and never pushes anything.

@@ -30,6 +30,7 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, Con
 
 class Rigidbody final : public Component {
 public:
+    Rigidbody() { TrackAs<Rigidbody>(); }
     float mass = 1.f;
     // Linear and angular damping per second.
     float drag = 0.f;

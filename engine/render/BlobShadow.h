@@ -9,6 +9,7 @@ namespace Engine {
 
 class BlobShadow : public Component {
 public:
+    BlobShadow() { TrackAs<BlobShadow>(); }
     // Diameter in world units, scaled by the object's scale.
     float size = 1.f;
     // Alpha at the centre; below 0 uses the light's shadow strength.

@@ -10,6 +10,7 @@ namespace Engine {
 
 class DirectionalLight : public Component {
 public:
+    DirectionalLight() { TrackAs<DirectionalLight>(); }
     Color color = Color::White();
     float intensity = 1.f;
     Color ambient{0.45f, 0.45f, 0.5f, 1.f};

@@ -11,6 +11,7 @@ namespace Engine {
 
 class MeshRenderer : public Component {
 public:
+    MeshRenderer() { TrackAs<MeshRenderer>(); }
     ShapeParams shape;
     // Where the shape's centre sits in the object's local space.
     Vec3 offset{0.f};

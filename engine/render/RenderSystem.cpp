@@ -41,6 +41,31 @@ bool Under(const SceneObject& o, const SceneObject* root) {
 }
 } // namespace
 
+namespace {
+// Few items, mostly in order already; std::stable_sort would allocate a buffer every frame.
+template <class T, class Less> void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        T item = v[i];
+        size_t j = i;
+        for (; j > 0 && less(item, v[j - 1]); --j) {
+            v[j] = v[j - 1];
+        }
+        v[j] = item;
+    }
+}
+
+// The light of the scene: the first in scene order among the enabled ones.
+DirectionalLight* FirstLight(Engine& engine) {
+    DirectionalLight* first = nullptr;
+    for (DirectionalLight* l : engine.Enabled<DirectionalLight>()) {
+        if (!first || engine.SceneOrderBefore(l->GetSceneObject(), first->GetSceneObject())) {
+            first = l;
+        }
+    }
+    return first;
+}
+} // namespace
+
 const FramePlan& RenderSystem::Plan(Engine& engine) {
     const Screen& screen = engine.GetScreen();
     plan.screenWidth = screen.width;
@@ -48,17 +73,22 @@ const FramePlan& RenderSystem::Plan(Engine& engine) {
     plan.overlay.Clear();
     stats = {};
 
-    std::vector<Camera*> cameras;
+    // The engine's lists are in enable order; drawing goes by depth, then by scene order.
+    std::vector<Camera*>& cameras = cameraList;
+    cameras.clear();
     if (staged && stageCamera.Get()) {
         cameras.push_back(stageCamera.Get());
     } else if (!staged) {
-        cameras = engine.FindAllOfType<Camera>();
-        cameras.erase(std::remove_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->Enabled(); }),
-                      cameras.end());
-        std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        for (Camera* c : engine.Enabled<Camera>()) {
+            cameras.push_back(c);
+        }
+        InsertionSort(cameras, [&](Camera* a, Camera* b) {
+            return a->depth != b->depth ? a->depth < b->depth
+                                        : engine.SceneOrderBefore(a->GetSceneObject(), b->GetSceneObject());
+        });
     }
     const SceneObject* subject = staged ? stageSubject.Get() : nullptr;
-    const LightSetup light = LightFrom(engine.FindFirstOfType<DirectionalLight>());
+    const LightSetup light = LightFrom(FirstLight(engine));
 
     plan.passes.resize(cameras.size());
     for (size_t i = 0; i < cameras.size(); ++i) {
@@ -83,15 +113,18 @@ const FramePlan& RenderSystem::Plan(Engine& engine) {
     }
 
     // Canvases, each with the pass that draws it, lowest sorting order first.
-    std::vector<Canvas*> canvases = engine.FindAllOfType<Canvas>();
-    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
-                                  [&](Canvas* c) {
-                                      return !c->Enabled() || !c->IsRootCanvas() ||
-                                             (subject && !Under(c->GetSceneObject(), subject));
-                                  }),
-                   canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*>& canvases = canvasList;
+    canvases.clear();
+    for (Canvas* c : engine.Enabled<Canvas>()) {
+        if (c->IsRootCanvas() && (!subject || Under(c->GetSceneObject(), subject))) {
+            canvases.push_back(c);
+        }
+    }
+    InsertionSort(canvases, [&](Canvas* a, Canvas* b) {
+        return a->sortingOrder != b->sortingOrder
+                   ? a->sortingOrder < b->sortingOrder
+                   : engine.SceneOrderBefore(a->GetSceneObject(), b->GetSceneObject());
+    });
     UiCollectSettings ui;
     ui.font = &font;
     if (device) {
@@ -133,7 +166,7 @@ void RenderSystem::OnRender(Engine& engine) {
     if (!device) {
         return;
     }
-    const LightSetup light = LightFrom(engine.FindFirstOfType<DirectionalLight>());
+    const LightSetup light = LightFrom(FirstLight(engine));
     device->BeginFrame(plan.screenWidth, plan.screenHeight);
     if (plan.passes.empty()) {
         device->BeginCamera({0, 0, static_cast<float>(plan.screenWidth), static_cast<float>(plan.screenHeight)},

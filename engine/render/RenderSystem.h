@@ -19,6 +19,7 @@
 namespace Engine {
 
 class Camera;
+class Canvas;
 class GlDevice;
 
 // One camera's share of a frame.
@@ -68,6 +69,8 @@ private:
     MeshCache meshes;
     FramePlan plan;
     RenderStats stats;
+    std::vector<Camera*> cameraList;
+    std::vector<Canvas*> canvasList;
     Ref<Camera> stageCamera;
     Ref<SceneObject> stageSubject;
     bool staged = false;

@@ -122,11 +122,11 @@ struct Walker {
             if (!c.Enabled() || c.State().destroyed) {
                 continue;
             }
-            if (auto* r = dynamic_cast<const MeshRenderer*>(&c)) {
+            if (auto* r = c.As<MeshRenderer>()) {
                 Renderer(*r);
-            } else if (auto* t = dynamic_cast<const TextMesh*>(&c)) {
+            } else if (auto* t = c.As<TextMesh>()) {
                 Text(*t);
-            } else if (auto* b = dynamic_cast<const BlobShadow*>(&c)) {
+            } else if (auto* b = c.As<BlobShadow>()) {
                 Vec3 s = b->GetTransform().LossyScale();
                 Blob(b->GetTransform().Position(), b->size * std::max(s.x, s.z),
                      b->strength >= 0.f ? b->strength : settings.shadowStrength);

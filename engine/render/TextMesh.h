@@ -11,6 +11,7 @@ namespace Engine {
 
 class TextMesh : public Component {
 public:
+    TextMesh() { TrackAs<TextMesh>(); }
     std::string text;
     // Height of a line in world units.
     float size = 1.f;

@@ -105,9 +105,9 @@ struct UiWalker {
                 if (!c.Enabled() || c.State().destroyed) {
                     continue;
                 }
-                if (auto* image = dynamic_cast<const Image*>(&c)) {
+                if (auto* image = c.As<Image>()) {
                     DrawImage(*image, r, mvp, alpha);
-                } else if (auto* text = dynamic_cast<const Text*>(&c)) {
+                } else if (auto* text = c.As<Text>()) {
                     DrawText(*text, r, mvp, alpha);
                 }
             }

@@ -50,6 +50,7 @@ CanvasPlacement CameraPlacement(const CameraView& view, float planeDistance, flo
 
 class Canvas : public Component {
 public:
+    Canvas() { TrackAs<Canvas>(); }
     // Higher draws on top and receives pointers first (within the same render mode family).
     int sortingOrder = 0;
     // A nested canvas sorts by its own sortingOrder only when this is set.

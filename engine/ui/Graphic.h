@@ -13,6 +13,7 @@ class RectTransform;
 // Base of everything drawn in a canvas; a raycast target receives pointers over its rect.
 class Graphic : public Component {
 public:
+    Graphic() { TrackAs<Graphic>(); }
     Color color = Color::White();
     bool raycastTarget = true;
 

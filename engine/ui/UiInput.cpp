@@ -13,7 +13,7 @@ namespace {
 template <class I> bool HasHandler(const SceneObject& object) {
     for (int i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.GetComponentAt(i);
-        if (!c.State().destroyed && c.IsActiveAndEnabled() && dynamic_cast<I*>(&c)) {
+        if (!c.State().destroyed && c.IsActiveAndEnabled() && c.As<I>()) {
             return true;
         }
     }
@@ -35,23 +35,26 @@ template <class I, class F> void Execute(SceneObject* object, F&& call) {
     if (!object) {
         return;
     }
-    std::vector<Ref<Component>> handlers;
-    for (int i = 0; i < object->ComponentCount(); ++i) {
+    // A fixed buffer: this runs on every move of a drag, which must not allocate.
+    constexpr int MaxHandlers = 16;
+    Ref<Component> handlers[MaxHandlers];
+    int count = 0;
+    for (int i = 0; i < object->ComponentCount() && count < MaxHandlers; ++i) {
         Component& c = object->GetComponentAt(i);
-        if (!c.State().destroyed && dynamic_cast<I*>(&c)) {
-            handlers.emplace_back(&c);
+        if (!c.State().destroyed && c.As<I>()) {
+            handlers[count++] = &c;
         }
     }
-    for (const Ref<Component>& ref : handlers) {
-        Component* c = ref.Get();
+    for (int i = 0; i < count; ++i) {
+        Component* c = handlers[i].Get();
         if (c && c->IsActiveAndEnabled()) {
-            Guard("UI pointer handler", [&] { call(*dynamic_cast<I*>(c)); });
+            Guard("UI pointer handler", [&] { call(*c->As<I>()); });
         }
     }
 }
 
-SceneObject* TopHit(Engine& engine, Vec2 position) {
-    std::vector<UiRaycastHit> hits = RaycastAll(engine, position);
+SceneObject* TopHit(Engine& engine, Vec2 position, UiRaycaster& raycaster) {
+    const std::vector<UiRaycastHit>& hits = raycaster.RaycastAll(engine, position);
     return hits.empty() ? nullptr : &hits.front().graphic->GetSceneObject();
 }
 
@@ -102,11 +105,13 @@ void UiInput::OnInput(Engine& engine) {
         return;
     }
     // Pointers must meet the canvases where they are this frame (the screen may have changed).
-    for (Canvas* canvas : engine.FindAllOfType<Canvas>()) {
-        canvas->UpdateLayout();
+    // Index loop: a layout may add a rect transform, never a canvas, but stay safe.
+    auto canvases = engine.Enabled<Canvas>();
+    for (size_t i = 0; i < canvases.size(); ++i) {
+        canvases[i]->UpdateLayout();
     }
     // Handlers may push events of their own; route only this frame's.
-    std::vector<PointerEvent> events = input.events;
+    events.assign(input.events.begin(), input.events.end());
     for (const PointerEvent& e : events) {
         Route(engine, e);
     }
@@ -150,7 +155,7 @@ void UiInput::Press(Engine& engine, PointerState& state) {
     data.pressPosition = data.position;
     data.dragging = false;
     data.eligibleForClick = true;
-    SceneObject* hit = TopHit(engine, data.position);
+    SceneObject* hit = TopHit(engine, data.position, raycaster);
     data.pointerCurrentRaycast = hit;
     SceneObject* pressed = HandlerObject<IPointerDownHandler>(hit);
     data.pointerPress = pressed ? pressed : HandlerObject<IPointerClickHandler>(hit);
@@ -160,7 +165,7 @@ void UiInput::Press(Engine& engine, PointerState& state) {
 
 void UiInput::Move(Engine& engine, PointerState& state) {
     PointerEventData& data = state.data;
-    data.pointerCurrentRaycast = TopHit(engine, data.position);
+    data.pointerCurrentRaycast = TopHit(engine, data.position, raycaster);
     if (!data.pointerDrag) {
         return;
     }
@@ -183,7 +188,7 @@ void UiInput::Move(Engine& engine, PointerState& state) {
 
 void UiInput::Release(Engine& engine, PointerState& state) {
     PointerEventData& data = state.data;
-    SceneObject* hit = TopHit(engine, data.position);
+    SceneObject* hit = TopHit(engine, data.position, raycaster);
     data.pointerCurrentRaycast = hit;
     SceneObject* pressed = data.pointerPress.Get();
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });

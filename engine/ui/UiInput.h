@@ -20,6 +20,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiRaycast.h"
 
 #include <vector>
 
@@ -54,6 +55,8 @@ private:
     void Release(Engine& engine, PointerState& state);
 
     std::vector<PointerState> pointers;
+    std::vector<PointerEvent> events;
+    UiRaycaster raycaster;
     int primaryId = -1;
     Vec2 primaryPosition{0.f};
     Vec2 platformPosition{0.f};

@@ -29,13 +29,6 @@ bool IntersectPlane(const Mat4& m, const Ray& ray, bool forwardOnly, Vec2& local
     return true;
 }
 
-struct Candidate {
-    UiRaycastHit hit;
-    bool overlay;
-    float cameraDepth;
-    int sortingOrder;
-    int drawIndex;
-};
 } // namespace
 
 bool ScreenPointToLocalPoint(const RectTransform& rect, Vec2 screen, const Camera* camera, Vec2& local) {
@@ -56,16 +49,23 @@ bool ScreenPointToLocalPoint(const RectTransform& rect, Vec2 screen, Vec2& local
 }
 
 std::vector<UiRaycastHit> RaycastAll(Engine& engine, Vec2 screen) {
-    std::vector<Candidate> candidates;
-    std::vector<Graphic*> graphics = engine.FindAllOfType<Graphic>();
-    for (size_t i = 0; i < graphics.size(); ++i) {
-        Graphic* g = graphics[i];
-        if (!g->raycastTarget || !g->IsActiveAndEnabled()) {
+    UiRaycaster raycaster;
+    return raycaster.RaycastAll(engine, screen);
+}
+
+const std::vector<UiRaycastHit>& UiRaycaster::RaycastAll(Engine& engine, Vec2 screen) {
+    candidates.clear();
+    for (Graphic* g : engine.Enabled<Graphic>()) {
+        if (!g->raycastTarget) {
             continue;
         }
         RectTransform* rect = g->GetRectTransform();
+        if (!rect) {
+            continue;
+        }
+        // The cheap test first: most targets are nowhere near the point.
         auto* canvas = g->GetSceneObject().GetComponentInParent<Canvas>();
-        if (!rect || !canvas || !canvas->IsActiveAndEnabled()) {
+        if (!canvas || !canvas->IsActiveAndEnabled()) {
             continue;
         }
         bool overlay = canvas->IsOverlay();
@@ -73,17 +73,18 @@ std::vector<UiRaycastHit> RaycastAll(Engine& engine, Vec2 screen) {
         if (!overlay && !camera) {
             continue; // a world-space canvas without an event camera takes no pointers
         }
-        if (!EffectiveCanvasGroup(g->GetSceneObject()).blocksRaycasts) {
-            continue;
-        }
         Vec2 local;
         if (!ScreenPointToLocalPoint(*rect, screen, camera, local) || !rect->GetRect().Contains(local)) {
             continue;
         }
-        candidates.push_back({{g, canvas}, overlay, camera ? camera->depth : 0.f,
-                              canvas->SortingCanvas().sortingOrder, static_cast<int>(i)});
+        if (!EffectiveCanvasGroup(g->GetSceneObject()).blocksRaycasts) {
+            continue;
+        }
+        candidates.push_back(
+            {{g, canvas}, overlay, camera ? camera->depth : 0.f, canvas->SortingCanvas().sortingOrder});
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    // Few candidates: an insertion sort, top-most first, with hierarchy order deciding last.
+    auto above = [&](const Candidate& a, const Candidate& b) {
         if (a.overlay != b.overlay) {
             return a.overlay;
         }
@@ -93,10 +94,17 @@ std::vector<UiRaycastHit> RaycastAll(Engine& engine, Vec2 screen) {
         if (a.sortingOrder != b.sortingOrder) {
             return a.sortingOrder > b.sortingOrder;
         }
-        return a.drawIndex > b.drawIndex;
-    });
-    std::vector<UiRaycastHit> hits;
-    hits.reserve(candidates.size());
+        return engine.SceneOrderBefore(b.hit.graphic->GetSceneObject(), a.hit.graphic->GetSceneObject());
+    };
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        Candidate item = candidates[i];
+        size_t j = i;
+        for (; j > 0 && above(item, candidates[j - 1]); --j) {
+            candidates[j] = candidates[j - 1];
+        }
+        candidates[j] = item;
+    }
+    hits.clear();
     for (const Candidate& c : candidates) {
         hits.push_back(c.hit);
     }

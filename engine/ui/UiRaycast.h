@@ -31,4 +31,22 @@ struct UiRaycastHit {
 // Every raycast target under the point that the canvas groups above it let through, top-most first.
 std::vector<UiRaycastHit> RaycastAll(Engine& engine, Vec2 screen);
 
+// The same with buffers kept from one call to the next, for the pointer routing of every frame.
+class UiRaycaster {
+public:
+    // Valid until the next call.
+    const std::vector<UiRaycastHit>& RaycastAll(Engine& engine, Vec2 screen);
+
+    struct Candidate {
+        UiRaycastHit hit;
+        bool overlay = false;
+        float cameraDepth = 0.f;
+        int sortingOrder = 0;
+    };
+
+private:
+    std::vector<Candidate> candidates;
+    std::vector<UiRaycastHit> hits;
+};
+
 } // namespace Engine
