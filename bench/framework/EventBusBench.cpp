@@ -1,5 +1,5 @@
-// Send to 1, 8 and 64 handlers on the event bus, beside a plain vector of std::function and, when
-// available, Boost.Signals2. The "allocs" counter is the number of heap allocations per dispatch.
+// Send to 1, 8 and 64 handlers on the event bus, beside a plain vector of std::function and
+// Boost.Signals2. The "allocs" counter is the number of heap allocations per dispatch.
 #include "game/framework/EventManager.h"
 
 #include <benchmark/benchmark.h>
@@ -10,9 +10,7 @@
 #include <new>
 #include <vector>
 
-#if BAGDASH_HAVE_BOOST_SIGNALS2
 #include <boost/signals2.hpp>
-#endif
 
 namespace {
 std::atomic<long> allocations{0};
@@ -80,7 +78,6 @@ void BM_StdFunctionVector(benchmark::State& state) {
     benchmark::DoNotOptimize(receivers.front().sum);
 }
 
-#if BAGDASH_HAVE_BOOST_SIGNALS2
 void BM_BoostSignals2(benchmark::State& state) {
     std::vector<Receiver> receivers(static_cast<size_t>(state.range(0)));
     boost::signals2::signal<void(const PingEvent&)> signal;
@@ -92,7 +89,6 @@ void BM_BoostSignals2(benchmark::State& state) {
     benchmark::DoNotOptimize(receivers.front().sum);
 }
 BENCHMARK(BM_BoostSignals2)->Arg(1)->Arg(8)->Arg(64);
-#endif
 
 BENCHMARK(BM_EventManagerSend)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_StdFunctionVector)->Arg(1)->Arg(8)->Arg(64);
