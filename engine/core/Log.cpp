@@ -7,11 +7,16 @@ namespace Engine {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Error: return "Error";
-    case LogLevel::Assert: return "Assert";
-    case LogLevel::Warning: return "Warning";
-    case LogLevel::Log: return "Log";
-    case LogLevel::Exception: return "Exception";
+    case LogLevel::Error:
+        return "Error";
+    case LogLevel::Assert:
+        return "Assert";
+    case LogLevel::Warning:
+        return "Warning";
+    case LogLevel::Log:
+        return "Log";
+    case LogLevel::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -29,13 +34,22 @@ bool ParseLogLevel(std::string_view name, LogLevel& out) {
 
 int LogSeverity(LogLevel level) {
     switch (level) {
-    case LogLevel::Exception: return 4;
-    case LogLevel::Error: return 3;
-    case LogLevel::Assert: return 2;
-    case LogLevel::Warning: return 1;
-    case LogLevel::Log: return 0;
+    case LogLevel::Exception:
+        return 4;
+    case LogLevel::Error:
+        return 3;
+    case LogLevel::Assert:
+        return 2;
+    case LogLevel::Warning:
+        return 1;
+    case LogLevel::Log:
+        return 0;
     }
     return 0;
+}
+
+bool PassesLogFilter(LogLevel level, LogLevel filter) {
+    return level == LogLevel::Exception || static_cast<int>(level) <= static_cast<int>(filter);
 }
 
 Logger& Logger::Get() {
@@ -67,20 +81,34 @@ void Logger::RemoveSink(int id) {
 }
 
 namespace Debug {
-void Log(std::string_view message) { Logger::Get().Write(LogLevel::Log, message); }
-void LogWarning(std::string_view message) { Logger::Get().Write(LogLevel::Warning, message); }
-void LogError(std::string_view message) { Logger::Get().Write(LogLevel::Error, message); }
-void LogAssert(std::string_view message) { Logger::Get().Write(LogLevel::Assert, message); }
-void LogException(std::string_view message) { Logger::Get().Write(LogLevel::Exception, message); }
+void Log(std::string_view message) {
+    Logger::Get().Write(LogLevel::Log, message);
+}
+void LogWarning(std::string_view message) {
+    Logger::Get().Write(LogLevel::Warning, message);
+}
+void LogError(std::string_view message) {
+    Logger::Get().Write(LogLevel::Error, message);
+}
+void LogAssert(std::string_view message) {
+    Logger::Get().Write(LogLevel::Assert, message);
+}
+void LogException(std::string_view message) {
+    Logger::Get().Write(LogLevel::Exception, message);
+}
 } // namespace Debug
 
 LogCapture::LogCapture() {
     sinkId = Logger::Get().AddSink(
-        [this](LogLevel level, std::string_view message) { entries.push_back({level, std::string(message)}); },
+        [this](LogLevel level, std::string_view message) {
+            entries.push_back({level, std::string(message)});
+        },
         true);
 }
 
-LogCapture::~LogCapture() { Logger::Get().RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+    Logger::Get().RemoveSink(sinkId);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
     return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {

@@ -17,9 +17,14 @@ bool ParseLogLevel(std::string_view name, LogLevel& out);
 // How severe a level is: Exception > Error > Assert > Warning > Log.
 int LogSeverity(LogLevel level);
 
+// Whether a message of level passes filter. The filter counts in the settings' numbering
+// (Error 0 ... Exception 4): a message passes when its number is at most the filter's, so the
+// default filter, Exception, lets everything through. Exceptions always pass.
+bool PassesLogFilter(LogLevel level, LogLevel filter);
+
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
-// Process-wide logger. A filter lets its own level and every more severe one through.
+// Process-wide logger; its filter works as PassesLogFilter says.
 // The default sink writes to stderr; tests add capture sinks.
 class Logger {
 public:
@@ -27,7 +32,7 @@ public:
 
     void SetFilter(LogLevel filter) { filterLevel = filter; }
     LogLevel Filter() const { return filterLevel; }
-    bool IsAllowed(LogLevel level) const { return LogSeverity(level) >= LogSeverity(filterLevel); }
+    bool IsAllowed(LogLevel level) const { return PassesLogFilter(level, filterLevel); }
 
     void Write(LogLevel level, std::string_view message);
 
@@ -44,7 +49,7 @@ private:
         bool unfiltered;
         LogSink write;
     };
-    LogLevel filterLevel = LogLevel::Log;
+    LogLevel filterLevel = LogLevel::Exception;
     bool consoleEnabled = true;
     int nextSinkId = 1;
     std::vector<Sink> sinks;

@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -56,14 +57,41 @@ int SyncFile(int fd) {
     return 0;
 }
 
-// Makes the rename itself durable. Best effort: some file systems (and the web's in-memory one)
-// cannot sync a folder, and by now the new file is complete either way.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        SyncFile(fd);
-        ::close(fd);
+// Whether a failed folder sync only means that this file system cannot sync folders (some cannot,
+// the web's in-memory one among them), rather than that the disk failed.
+bool FolderSyncUnsupported(int code) {
+    return code == EINVAL || code == ENOTSUP || code == EOPNOTSUPP || code == EBADF;
+}
+
+} // namespace
+
+int SyncFolder(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+    // An in-memory file system: there is no disk to flush to, IDBFS persists on its own schedule.
+    (void)folder;
+    return 0;
+#endif
+    int fd = -1;
+    do {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return errno;
     }
+    int code = SyncFile(fd);
+    ::close(fd);
+    return FolderSyncUnsupported(code) ? 0 : code;
+}
+
+namespace {
+
+bool IsTemporaryName(const std::string& name) {
+    const std::size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0 || name.size() - mark != 5 + 6) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark + 5), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 } // namespace
@@ -116,14 +144,45 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         error = "cannot replace " + Quoted(path) + ": " + ErrnoText(code);
         return false;
     }
-    SyncFolder(folder);
+    // The new file is complete; without this the rename itself may not survive a power cut, and a
+    // caller told of success would count on a save the disk may not keep.
+    if (faults.failFolderSync) {
+        error = "cannot make the replacement of " + Quoted(path) + " durable: simulated failure";
+        return false;
+    }
+    if (const int code = SyncFolder(folder); code != 0) {
+        error = "cannot make the replacement of " + Quoted(path) +
+                " durable: cannot flush its folder: " + ErrnoText(code);
+        return false;
+    }
     return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code typeError;
+        // symlink_status: never follow a link out of the folder, and never touch what is not a file.
+        if (!std::filesystem::is_regular_file(it->symlink_status(typeError)) ||
+            !IsTemporaryName(it->path().filename().string())) {
+            continue;
+        }
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 ReadResult TryReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
     int fd = -1;
+    // Non-blocking, so that a FIFO or a device put where a file should be cannot hang the open; the
+    // type check below then refuses it.
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == ENOENT) {
@@ -144,6 +203,9 @@ ReadResult TryReadFile(const std::filesystem::path& path, std::string& bytes, st
     }
     if (!S_ISREG(info.st_mode)) {
         return fail("not a regular file");
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return fail(ErrnoText(errno));
     }
     std::string contents;
     try {

@@ -17,17 +17,31 @@ struct WriteFaults {
     std::optional<std::size_t> failAfterBytes;
     // Flushing the temporary file to the disk fails.
     bool failSync = false;
+    // Flushing the folder after the rename fails.
+    bool failFolderSync = false;
 };
 
-// Writes bytes to a temporary file next to path, flushes it to the disk and renames it over path.
-// On failure the previous file at path is untouched, the temporary file is removed and error names
-// the file and the problem. The folder must exist already. The new file is readable by its owner only.
+// Writes bytes to a temporary file next to path, flushes it to the disk, renames it over path and
+// flushes the folder so that the rename lasts. On failure error names the file and the problem;
+// when anything before the rename failed the previous file at path is untouched and the temporary
+// file is removed. A failed folder flush is a failure too (the new file is in place, but may not
+// survive a power cut). The folder must exist already. The new file is readable by its owner only.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string& error,
                      const WriteFaults& faults = {});
 
+// Flushes a folder's entries to the disk. Returns 0, or the errno of a failure; file systems that
+// cannot sync folders at all count as success.
+int SyncFolder(const std::filesystem::path& folder);
+
+// Removes the temporary files ("<name>.tmp-XXXXXX") that writes interrupted by a crash or a kill left
+// in folder; only regular files, never through a link. Returns how many went. Call it before anything
+// writes to the folder.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 enum class ReadResult { Ok, NotFound, Failed };
 
-// Reads a whole regular file. NotFound leaves error empty, since a missing file is usually just
+// Reads a whole regular file; anything else at path (a folder, a FIFO, a device) fails at once
+// without blocking. NotFound leaves error empty, since a missing file is usually just
 // a first run; Failed sets error to the file and the problem. bytes changes only on Ok.
 ReadResult TryReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
 

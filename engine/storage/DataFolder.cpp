@@ -113,6 +113,16 @@ DataFolder DataFolder::Failed(std::string message) {
 
 DataFolder DataFolder::Created(const std::filesystem::path& folderPath) {
     std::error_code ec;
+    // The folders about to be made, outermost first: each one's parent must reach the disk too, or
+    // a power cut can take the new folder and every save in it.
+    std::vector<std::filesystem::path> made;
+    for (std::filesystem::path p = folderPath; !p.empty() && !std::filesystem::exists(p, ec);
+         p = p.parent_path()) {
+        made.insert(made.begin(), p);
+        if (p == p.parent_path()) {
+            break;
+        }
+    }
     std::filesystem::create_directories(folderPath, ec);
     if (ec) {
         return Failed("cannot create the data folder '" + folderPath.string() + "': " + ec.message());
@@ -120,6 +130,15 @@ DataFolder DataFolder::Created(const std::filesystem::path& folderPath) {
     if (!std::filesystem::is_directory(folderPath, ec)) {
         return Failed("cannot use the data folder '" + folderPath.string() + "': it is not a folder");
     }
+    for (const std::filesystem::path& created : made) {
+        const std::filesystem::path parent = created.has_parent_path() ? created.parent_path() : ".";
+        if (const int code = SyncFolder(parent); code != 0) {
+            return Failed("cannot create the data folder '" + folderPath.string() + "': cannot flush '" +
+                          parent.string() + "' to disk: " + std::generic_category().message(code));
+        }
+    }
+    // Temporary files of writes that a crash interrupted are of no use to anyone.
+    RemoveStaleTemporaryFiles(folderPath);
     DataFolder folder;
     folder.path = folderPath;
     folder.ready = true;

@@ -17,6 +17,8 @@ public:
     using EnvironmentLookup = std::function<std::string(std::string_view name)>;
     using AfterWriteHook = std::function<void(const std::filesystem::path& written)>;
 
+    // Both ways to open a lasting folder create it if missing (flushing each new folder's parent to
+    // the disk) and remove the temporary files that interrupted writes left in it.
     // The platform's folder for product, created if missing:
     //   desktop: $XDG_DATA_HOME/<product>, or $HOME/.local/share/<product> when XDG_DATA_HOME is
     //            unset, empty or relative (relative values are ignored, as the XDG rules say);

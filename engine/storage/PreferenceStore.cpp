@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <system_error>
 #include <utility>
 
 namespace Engine {
@@ -271,8 +272,17 @@ bool PreferenceStore::KeepDamagedCopy() {
     switch (TryReadFile(file, bytes, problem)) {
     case ReadResult::NotFound:
         return true;
-    case ReadResult::Failed:
+    case ReadResult::Failed: {
+        // What cannot be read (no permission, a folder or a FIFO in its place) can still be moved
+        // aside whole, which keeps it just as well and frees the name for the new file.
+        std::error_code ec;
+        std::filesystem::rename(file, BackupFile(), ec);
+        if (!ec) {
+            return true;
+        }
+        problem += "; moving it aside failed too: " + ec.message();
         break;
+    }
     case ReadResult::Ok:
         if (writer(BackupFile(), bytes, problem)) {
             return true;

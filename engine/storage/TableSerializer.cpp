@@ -49,7 +49,19 @@ std::string DescribePath(const std::string& pointer) {
 
 class TableWriter {
 public:
-    explicit TableWriter(SerializationFormat outputFormat) : format(outputFormat) {}
+    explicit TableWriter(SerializationFormat outputFormat, std::vector<std::string>* skippedValues = nullptr)
+        : format(outputFormat), skipped(skippedValues) {}
+
+    // Whether value is a double the output cannot hold and the caller asked for such values to be
+    // left out; records where it was.
+    bool Skips(const Value& value) {
+        if (!skipped || format != SerializationFormat::Json || !value.IsDouble() ||
+            std::isfinite(value.AsDouble())) {
+            return false;
+        }
+        skipped->push_back(Pointer() + (std::isnan(value.AsDouble()) ? " (NaN)" : " (infinity)"));
+        return true;
+    }
 
     bool Write(const Value& value, WriterJson& out, int depth) {
         switch (value.Type()) {
@@ -106,6 +118,10 @@ private:
         items.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
             path.push_back({{}, i, false});
+            if (Skips(list[i])) {
+                path.pop_back();
+                continue;
+            }
             items.emplace_back();
             if (!Write(list[i], items.back(), depth)) {
                 return false;
@@ -129,6 +145,10 @@ private:
             if (format == SerializationFormat::Json && !IsValidUtf8(entry.key)) {
                 return Fail("JSON cannot hold a key that is not UTF-8");
             }
+            if (Skips(entry.value)) {
+                path.pop_back();
+                continue;
+            }
             WriterJson child;
             if (!Write(entry.value, child, depth)) {
                 return false;
@@ -139,12 +159,16 @@ private:
         return true;
     }
 
-    bool Fail(const std::string& problem) {
+    std::string Pointer() const {
         std::string pointer;
         for (const Step& step : path) {
             pointer += step.isKey ? PointerStep(step.key) : "/" + std::to_string(step.index);
         }
-        error = FormatLabel(format) + ": " + problem + DescribePath(pointer);
+        return pointer;
+    }
+
+    bool Fail(const std::string& problem) {
+        error = FormatLabel(format) + ": " + problem + DescribePath(Pointer());
         return false;
     }
 
@@ -156,6 +180,7 @@ private:
     };
 
     SerializationFormat format;
+    std::vector<std::string>* skipped;
     std::vector<Step> path;
     std::string error;
 };
@@ -291,14 +316,16 @@ bool ParseSerializationFormat(std::string_view name, SerializationFormat& out) {
     return false;
 }
 
-bool SerializeTable(const Value& table, SerializationFormat format, std::string& bytes, std::string& error) {
+namespace {
+bool Serialize(const Value& table, SerializationFormat format, std::string& bytes, std::string& error,
+               std::vector<std::string>* skipped) {
     if (!table.IsRecord()) {
         error =
             FormatLabel(format) + ": the top level is " + TypeWithArticle(table.Type()) + ", not a record";
         return false;
     }
     try {
-        TableWriter writer(format);
+        TableWriter writer(format, skipped);
         WriterJson document;
         if (!writer.Write(table, document, 0)) {
             error = writer.Error();
@@ -316,6 +343,17 @@ bool SerializeTable(const Value& table, SerializationFormat format, std::string&
         error = FormatLabel(format) + ": " + JsonLibraryMessage(exception.what());
         return false;
     }
+}
+} // namespace
+
+bool SerializeTable(const Value& table, SerializationFormat format, std::string& bytes, std::string& error) {
+    return Serialize(table, format, bytes, error, nullptr);
+}
+
+bool SerializeTable(const Value& table, SerializationFormat format, std::string& bytes, std::string& error,
+                    std::vector<std::string>& skipped) {
+    skipped.clear();
+    return Serialize(table, format, bytes, error, &skipped);
 }
 
 std::string SerializeTable(const Value& table, SerializationFormat format) {

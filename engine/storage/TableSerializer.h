@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -24,6 +25,11 @@ inline constexpr int MaxTableDepth = 64;
 // top level is not a record, when nesting goes past MaxTableDepth, and, for JSON only, on a double
 // that is NaN or infinite or a string that is not UTF-8 (binary form carries both).
 bool SerializeTable(const Value& table, SerializationFormat format, std::string& bytes, std::string& error);
+// The same, except that a NaN or infinite double which the JSON form cannot hold is left out (the
+// record entry or list item goes) instead of failing the whole table; skipped gets the JSON
+// pointer of each value left out and what it was, e.g. "/Brindle.Currency.Coin (NaN)".
+bool SerializeTable(const Value& table, SerializationFormat format, std::string& bytes, std::string& error,
+                    std::vector<std::string>& skipped);
 // The same, returning "" on failure. Neither form ever reads "" as a table, so a failed write
 // cannot come back as an empty save.
 std::string SerializeTable(const Value& table, SerializationFormat format);

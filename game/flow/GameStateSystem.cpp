@@ -4,6 +4,7 @@
 #include "game/flow/GameStates.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/events/LevelEvents.h"
+#include "game/utilities/Counter.h"
 #include "game/utilities/StringExtentions.h"
 
 #include <stdexcept>
@@ -61,17 +62,17 @@ bool GameStateSystem::IsGameWon() { return CurrentIs<GameWonState>(); }
 bool GameStateSystem::IsGameFailed() { return CurrentIs<GameFailedState>(); }
 
 void GameStateSystem::StartGame() {
-    ++gamesStarted;
+    Utilities::CountUp(gamesStarted);
     MoveToState<GamePlayingState>(false);
 }
 void GameStateSystem::PauseGame() { MoveToState<GamePausedState>(false); }
 void GameStateSystem::ResumeGame() { MoveToState<GamePlayingState>(false); }
 void GameStateSystem::WinGame() {
-    ++gamesWon;
+    Utilities::CountUp(gamesWon);
     MoveToState<GameWonState>(false);
 }
 void GameStateSystem::FailGame() {
-    ++gamesFailed;
+    Utilities::CountUp(gamesFailed);
     MoveToState<GameFailedState>(false);
 }
 

@@ -6,6 +6,7 @@
 #include "game/framework/EventManager.h"
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/LevelEvents.h"
+#include "game/utilities/Counter.h"
 
 namespace BrindleGames::Levels {
 
@@ -99,7 +100,7 @@ void LevelSystem::IncreaseLevel() {
     } else {
         currentLevelNumber = LOOP_LEVEL_INDEX;
     }
-    ++highestLevelNumber;
+    Utilities::CountUp(highestLevelNumber);
 }
 
 void LevelSystem::SetCurrentLevelNumberViaID(std::string_view levelId) {

@@ -1,6 +1,7 @@
 #include "game/framework/SaveSystem.h"
 
 #include "engine/storage/Base64.h"
+#include "engine/storage/Checksum.h"
 #include "engine/storage/TableSerializer.h"
 #include "game/framework/AppSystem.h"
 
@@ -44,7 +45,9 @@ void SaveThroughSaveSystem(Save::ISavable& system, const std::string& typeName) 
         save->SaveObject(&system, typeName);
     }
 }
-bool IsSaveSystem(const Save::ISavable& system) { return dynamic_cast<const Save::SaveSystem*>(&system) != nullptr; }
+bool IsSaveSystem(const Save::ISavable& system) {
+    return dynamic_cast<const Save::SaveSystem*>(&system) != nullptr;
+}
 } // namespace detail
 
 namespace Save {
@@ -85,7 +88,9 @@ int SaveSystem::SavableCount() {
     return static_cast<int>(savables.size());
 }
 
-void SaveSystem::ResetForNewEngine() { Savables().clear(); }
+void SaveSystem::ResetForNewEngine() {
+    Savables().clear();
+}
 
 void SaveSystem::SaveDefaultsObject(ISavable* source, const std::string& typeName) {
     if (!source) {
@@ -93,7 +98,8 @@ void SaveSystem::SaveDefaultsObject(ISavable* source, const std::string& typeNam
         return;
     }
     Remember(*source);
-    if (!saveData || saveData->Empty()) {
+    // Not again after a first run: an empty table is then all there is to read.
+    if (!saveData || (saveData->Empty() && !isFirstRun)) {
         Read();
     }
     for (const SavedField& field : source->SavedFields()) {
@@ -168,14 +174,18 @@ void SaveSystem::SaveAll() {
     }
 }
 
-SaveStorage* SaveSystem::Storage() const { return GetEngine().GetModule<SaveStorage>(); }
+SaveStorage* SaveSystem::Storage() const {
+    return GetEngine().GetModule<SaveStorage>();
+}
 
 std::filesystem::path SaveSystem::SavePath() const {
     SaveStorage* storage = Storage();
     return storage ? storage->DataFolder() : std::filesystem::path();
 }
 
-std::filesystem::path SaveSystem::SaveFullPath() const { return SavePath() / SaveFileNameWithExtention; }
+std::filesystem::path SaveSystem::SaveFullPath() const {
+    return SavePath() / SaveFileNameWithExtention;
+}
 
 std::string SaveSystem::SavePrefsBackupKey() const {
     SaveStorage* storage = Storage();
@@ -203,6 +213,7 @@ bool SaveSystem::HasBackup() const {
 bool SaveSystem::ReadBytes(std::string_view bytes, std::string_view source, Engine::Record& out,
                            std::string& error) const {
     const SaveFormat format = DataFormat();
+    SaveFormat readAs = format;
     Engine::Value table;
     if (!Engine::DeserializeTable(bytes, ToSerialization(format), table, error)) {
         // A save written before the format setting changed is still the player's progress.
@@ -212,46 +223,146 @@ bool SaveSystem::ReadBytes(std::string_view bytes, std::string_view source, Engi
             error = std::string(source) + ": " + error;
             return false;
         }
+        readAs = other;
         Engine::Debug::LogWarning("Reading " + std::string(source) + " in the other save format");
     }
-    const Engine::Record* record = table.IfRecord();
+    Engine::Record* record = table.IfRecord();
     if (!record) {
         error = std::string(source) + ": not a table";
         return false;
     }
-    out = *record;
+    out = std::move(*record);
+    return CheckIntegrity(out, readAs, source, error);
+}
+
+// The checksum covers the table as the writer serialised it, generation included and the
+// checksum itself left out; serialising what was read gives those same bytes back, unless
+// something changed on the way. Saves from before the checksum have neither key and are taken as
+// they are; a generation without a checksum means the checksum's own key was damaged.
+bool SaveSystem::CheckIntegrity(Engine::Record& table, SaveFormat format, std::string_view source,
+                                std::string& error) const {
+    const Engine::Value* checksum = table.Find(ChecksumKey);
+    const Engine::Value* stamp = table.Find(GenerationKey);
+    if (!checksum && !stamp) {
+        return true;
+    }
+    if (!checksum || !checksum->IsInt()) {
+        error = std::string(source) + " is damaged: its checksum is missing";
+        return false;
+    }
+    const std::int64_t expected = checksum->AsInt();
+    table.Erase(ChecksumKey);
+    std::string bytes;
+    if (!Engine::SerializeTable(Engine::Value(table), ToSerialization(format), bytes, error) ||
+        static_cast<std::int64_t>(Engine::Crc32(bytes)) != expected) {
+        error = std::string(source) + " is damaged: its checksum does not match its contents";
+        return false;
+    }
     return true;
 }
 
-void SaveSystem::Read() {
-    saveData.emplace();
-    SaveStorage* storage = Storage();
-    if (HasSave()) {
-        std::string bytes;
-        std::string error;
-        Engine::Record table;
-        const Engine::ReadResult result = Engine::TryReadFile(SaveFullPath(), bytes, error);
-        if (result == Engine::ReadResult::Ok && ReadBytes(bytes, SaveFileNameWithExtention, table, error)) {
-            saveData = std::move(table);
-            Engine::Debug::Log("Loading from local...");
-        } else if (result != Engine::ReadResult::NotFound) {
-            Engine::Debug::LogWarning("Reading error: " + error);
-        }
+SaveSystem::SaveCopy SaveSystem::ReadSaveFile() const {
+    SaveCopy copy;
+    if (!HasSave()) {
+        return copy;
     }
-    if (saveData->Empty() && HasBackup()) {
-        // An unusable backup is no backup: say why and fall through to the first-run path.
-        const std::string text = storage->Preferences().GetString(SavePrefsBackupKey());
-        std::string bytes;
-        std::string error;
-        Engine::Record table;
-        if (!Engine::Base64::Decode(text, bytes, error)) {
-            Engine::Debug::LogWarning("Reading error: backup is not Base64: " + error);
-        } else if (!ReadBytes(bytes, "backup", table, error)) {
-            Engine::Debug::LogWarning("Reading error: " + error);
-        } else {
-            saveData = std::move(table);
-            Engine::Debug::LogWarning("Reading save data from PrefStore...");
+    std::string error;
+    switch (Engine::TryReadFile(SaveFullPath(), copy.bytes, error)) {
+    case Engine::ReadResult::NotFound:
+        return copy;
+    case Engine::ReadResult::Failed:
+        copy.state = SaveCopy::State::Damaged;
+        copy.unreadable = true;
+        copy.problem = error;
+        return copy;
+    case Engine::ReadResult::Ok:
+        break;
+    }
+    Decode(copy, SaveFileNameWithExtention);
+    return copy;
+}
+
+SaveSystem::SaveCopy SaveSystem::ReadBackup() const {
+    SaveCopy copy;
+    if (!HasBackup()) {
+        return copy;
+    }
+    copy.text = Storage()->Preferences().GetString(SavePrefsBackupKey());
+    std::string error;
+    if (!Engine::Base64::Decode(copy.text, copy.bytes, error)) {
+        copy.state = SaveCopy::State::Damaged;
+        copy.problem = "backup is not Base64: " + error;
+        return copy;
+    }
+    Decode(copy, "backup");
+    return copy;
+}
+
+void SaveSystem::Decode(SaveCopy& copy, std::string_view source) const {
+    std::string error;
+    if (!ReadBytes(copy.bytes, source, copy.table, error)) {
+        copy.state = SaveCopy::State::Damaged;
+        copy.problem = error;
+        return;
+    }
+    if (const Engine::Value* stamp = copy.table.Find(GenerationKey)) {
+        copy.generation = std::max<std::int64_t>(stamp->AsInt(0), 0);
+        copy.table.Erase(GenerationKey);
+    }
+    copy.state = SaveCopy::State::Usable;
+}
+
+void SaveSystem::Read() {
+    // The format comes from the settings system, which may start right now and read the save in
+    // its own start-up; that read is this one, and the file is read once. With nothing stored the
+    // format is not needed, and the settings system is not started for it.
+    const int readsBefore = readsDone;
+    if (HasSave() || HasBackup()) {
+        (void)DataFormat();
+    }
+    if (readsDone != readsBefore) {
+        return;
+    }
+    ++readsDone;
+    saveData.emplace();
+    SaveCopy file = ReadSaveFile();
+    SaveCopy backup = ReadBackup();
+    if (file.state == SaveCopy::State::Damaged) {
+        Engine::Debug::LogWarning("Reading error: " + file.problem);
+    }
+    if (backup.state == SaveCopy::State::Damaged) {
+        Engine::Debug::LogWarning("Reading error: " + backup.problem);
+    }
+    // A damaged copy is overwritten by the next write: keep it aside first, for whoever wants to
+    // recover it by hand.
+    damagedSave.reset();
+    damagedBackup.reset();
+    damagedSaveUnreadable = false;
+    if (file.state == SaveCopy::State::Damaged) {
+        damagedSave = std::move(file.bytes);
+        damagedSaveUnreadable = file.unreadable;
+    }
+    if (backup.state == SaveCopy::State::Damaged) {
+        damagedBackup = std::move(backup.text);
+    }
+
+    const bool fileUsable = file.state == SaveCopy::State::Usable;
+    const bool backupUsable = backup.state == SaveCopy::State::Usable;
+    generation = std::max(fileUsable ? file.generation : 0, backupUsable ? backup.generation : 0);
+    // The newer of the two wins: after a failed file write the backup holds the last save.
+    const bool useBackup = backupUsable && !backup.table.Empty() &&
+                           (!fileUsable || file.table.Empty() || backup.generation > file.generation);
+    if (fileUsable && !useBackup && !file.table.Empty()) {
+        saveData = std::move(file.table);
+        Engine::Debug::Log("Loading from local...");
+    } else if (useBackup) {
+        if (fileUsable && !file.table.Empty()) {
+            Engine::Debug::LogWarning(
+                std::string(SaveFileNameWithExtention) + " holds an older save than the backup (save " +
+                std::to_string(file.generation) + ", backup " + std::to_string(backup.generation) + ")");
         }
+        saveData = std::move(backup.table);
+        Engine::Debug::LogWarning("Reading save data from PrefStore...");
     }
     if (saveData->Empty()) {
         isFirstRun = true;
@@ -260,29 +371,92 @@ void SaveSystem::Read() {
     }
 }
 
+void SaveSystem::KeepDamagedCopies(SaveStorage& storage) {
+    auto keep = [&](std::optional<std::string>& pending, bool unreadable, std::string_view suffix) {
+        if (!pending) {
+            return true;
+        }
+        std::filesystem::path copy = SaveFullPath();
+        copy += suffix;
+        std::string error;
+        bool kept = false;
+        if (unreadable) {
+            // What could not be read can still be moved aside whole.
+            std::error_code ec;
+            std::filesystem::rename(SaveFullPath(), copy, ec);
+            kept = !ec;
+            error = ec.message();
+        } else {
+            kept = storage.WriteFile(copy, *pending, error);
+        }
+        if (!kept) {
+            Engine::Debug::LogWarning(
+                "Writing error: cannot keep a copy of the damaged save, so it is left as it is: " + error);
+            return false;
+        }
+        Engine::Debug::LogWarning("The damaged save is kept as " + copy.string());
+        pending.reset();
+        return true;
+    };
+    damagedSaveInPlace = !keep(damagedSave, damagedSaveUnreadable, ".corrupt");
+    damagedBackupInPlace = !keep(damagedBackup, false, ".backup.corrupt");
+}
+
 bool SaveSystem::Write() {
+    SaveStorage* storage = Storage();
+    // The generation tells the next start which of file and backup is newer; the checksum tells it
+    // whether either was damaged since.
+    Engine::Record stamped = Table();
+    stamped.Erase(ChecksumKey);
+    stamped.Set(std::string(GenerationKey), Engine::Value(generation + 1));
+    const Engine::SerializationFormat format = ToSerialization(DataFormat());
     std::string bytes;
     std::string error;
-    if (!Engine::SerializeTable(Engine::Value(Table()), ToSerialization(DataFormat()), bytes, error)) {
+    std::vector<std::string> skipped;
+    if (!Engine::SerializeTable(Engine::Value(stamped), format, bytes, error, skipped)) {
         Engine::Debug::LogError("Writing error: " + error);
         return false;
     }
-    SaveStorage* storage = Storage();
+    for (const std::string& value : skipped) {
+        Engine::Debug::LogWarning("Writing error: saved without " + value +
+                                  ", which the save format cannot hold");
+    }
+    if (!skipped.empty()) {
+        // Checksum what is actually written, without the values left out.
+        Engine::Value back;
+        if (!Engine::DeserializeTable(bytes, format, back, error) || !back.IsRecord()) {
+            Engine::Debug::LogError("Writing error: " + error);
+            return false;
+        }
+        stamped = std::move(*back.IfRecord());
+    }
+    stamped.Set(std::string(ChecksumKey), Engine::Value(static_cast<std::int64_t>(Engine::Crc32(bytes))));
+    if (!Engine::SerializeTable(Engine::Value(stamped), format, bytes, error)) {
+        Engine::Debug::LogError("Writing error: " + error);
+        return false;
+    }
     if (!storage) {
         Engine::Debug::LogWarning("Writing error: no save storage");
         return false;
     }
-    bool written = storage->WriteFile(SaveFullPath(), bytes, error);
-    if (written) {
-        Engine::Debug::Log("Saving data to local...");
-        if (storage->onSaved) {
-            storage->onSaved(Table());
+    ++generation;
+    KeepDamagedCopies(*storage);
+    bool written = false;
+    if (!damagedSaveInPlace) {
+        written = storage->WriteFile(SaveFullPath(), bytes, error);
+        if (written) {
+            Engine::Debug::Log("Saving data to local...");
+            if (storage->onSaved) {
+                storage->onSaved(Table());
+            }
+        } else {
+            Engine::Debug::LogWarning("Writing error: " + error);
         }
-    } else {
-        Engine::Debug::LogWarning("Writing error: " + error);
     }
     // The backup is what the next start falls back on when the file write failed.
-    storage->Preferences().SetString(SavePrefsBackupKey(), Engine::Base64::Encode(bytes));
+    if (!damagedBackupInPlace) {
+        storage->Preferences().SetString(SavePrefsBackupKey(), Engine::Base64::Encode(bytes));
+    }
     return written;
 }
 
@@ -323,7 +497,9 @@ void SaveSystem::DeleteBackup() {
     }
 }
 
-void SaveSystem::Initialize() { StartPeriodicSave(); }
+void SaveSystem::Initialize() {
+    StartPeriodicSave();
+}
 
 void SaveSystem::StartPeriodicSave() {
     if (!hibritSave) {

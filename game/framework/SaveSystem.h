@@ -8,6 +8,7 @@
 #include "game/framework/SaveFormat.h"
 #include "game/framework/SaveStorage.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +22,10 @@ class SaveSystem final : public BaseSystem<SaveSystem> {
 public:
     static constexpr int HIBRIT_SAVE_DURATION = 90;
     static constexpr std::string_view SaveFileNameWithExtention = "Save.dat";
+    // Written into every save beside the systems' keys, and taken out again when it is read: which
+    // write this was (the newer of file and backup wins) and the checksum of the rest.
+    static constexpr std::string_view GenerationKey = "Brindle.Save.Generation";
+    static constexpr std::string_view ChecksumKey = "Brindle.Save.Checksum";
 
     // Keyed access. Get of a value stored with another type throws std::runtime_error.
     template <class T> T Get(std::string_view key, T defaultValue);
@@ -65,6 +70,8 @@ public:
     SaveFormat DataFormat() const;
 
     bool IsFirstRun() const { return isFirstRun; }
+    // The generation of the last save read or written; the next write is one higher.
+    std::int64_t Generation() const { return generation; }
     bool HasTable() const { return saveData.has_value(); }
     const Engine::Record& SaveData() { return Table(); }
     bool HibritSave() const { return hibritSave; }
@@ -80,15 +87,42 @@ public:
     void OnApplicationPause(bool paused) override;
 
 private:
+    // One of the two stored copies, file or backup, as a read found it.
+    struct SaveCopy {
+        enum class State { Missing, Usable, Damaged } state = State::Missing;
+        std::string bytes; // as stored (the backup's decoded)
+        std::string text;  // the backup's Base64 text
+        Engine::Record table;
+        std::int64_t generation = 0;
+        std::string problem;
+        bool unreadable = false; // the file was there but could not be read at all
+    };
+
     Engine::Record& Table();
     static void Remember(ISavable& savable);
     SaveStorage* Storage() const;
-    bool ReadBytes(std::string_view bytes, std::string_view source, Engine::Record& out, std::string& error) const;
+    bool ReadBytes(std::string_view bytes, std::string_view source, Engine::Record& out,
+                   std::string& error) const;
+    bool CheckIntegrity(Engine::Record& table, SaveFormat format, std::string_view source,
+                        std::string& error) const;
+    SaveCopy ReadSaveFile() const;
+    SaveCopy ReadBackup() const;
+    void Decode(SaveCopy& copy, std::string_view source) const;
+    void KeepDamagedCopies(SaveStorage& storage);
     void StartPeriodicSave();
     Engine::Task PeriodicSave();
 
     std::optional<Engine::Record> saveData;
     bool isFirstRun = false;
+    std::int64_t generation = 0;
+    int readsDone = 0;
+    // Damaged copies found by the last read, waiting to be kept aside before a write replaces them.
+    std::optional<std::string> damagedSave;
+    std::optional<std::string> damagedBackup;
+    bool damagedSaveUnreadable = false;
+    // Set while a damaged copy could not be kept aside, so that it is not overwritten either.
+    bool damagedSaveInPlace = false;
+    bool damagedBackupInPlace = false;
     Engine::TaskHandle periodicSave;
 
 public:

@@ -2,12 +2,14 @@
 #include "engine/core/Random.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 using namespace Engine;
 
-TEST(Log, AFilterLetsItsLevelAndEveryMoreSevereOneThrough) {
+// The settings number the levels Error 0, Assert 1, Warning 2, Log 3, Exception 4; a message passes
+// when its number is at most the filter's, and exceptions always pass, so the shipped filter
+// (Exception) hides nothing.
+TEST(Log, AFilterLetsLevelsNumberedUpToItThroughAndExceptionsAlways) {
     const LogLevel all[] = {LogLevel::Log, LogLevel::Warning, LogLevel::Assert, LogLevel::Error,
                             LogLevel::Exception};
     struct Case {
@@ -15,11 +17,13 @@ TEST(Log, AFilterLetsItsLevelAndEveryMoreSevereOneThrough) {
         std::set<LogLevel> passes;
     };
     const Case cases[] = {
-        {LogLevel::Log, {LogLevel::Log, LogLevel::Warning, LogLevel::Assert, LogLevel::Error, LogLevel::Exception}},
+        {LogLevel::Exception,
+         {LogLevel::Log, LogLevel::Warning, LogLevel::Assert, LogLevel::Error, LogLevel::Exception}},
+        {LogLevel::Log,
+         {LogLevel::Log, LogLevel::Warning, LogLevel::Assert, LogLevel::Error, LogLevel::Exception}},
         {LogLevel::Warning, {LogLevel::Warning, LogLevel::Assert, LogLevel::Error, LogLevel::Exception}},
         {LogLevel::Assert, {LogLevel::Assert, LogLevel::Error, LogLevel::Exception}},
         {LogLevel::Error, {LogLevel::Error, LogLevel::Exception}},
-        {LogLevel::Exception, {LogLevel::Exception}},
     };
     Logger& logger = Logger::Get();
     LogLevel saved = logger.Filter();

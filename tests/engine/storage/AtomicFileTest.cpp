@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Engine {
@@ -116,6 +117,57 @@ TEST_F(AtomicFileTest, ReadsTellAMissingFileFromAFailure) {
     EXPECT_EQ(TryReadFile(folder.Path(), bytes, error), ReadResult::Failed);
     EXPECT_THAT(error, HasSubstr("not a regular file"));
     EXPECT_EQ(bytes, "untouched");
+}
+
+// Whatever sits in the data folder under a file's name, reading it must come back at once.
+TEST_F(AtomicFileTest, ReadingWhatIsNotARegularFileFailsWithoutBlocking) {
+    const std::filesystem::path fifo = folder.FilePath("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path link = folder.FilePath("link-to-fifo");
+    std::filesystem::create_symlink(fifo, link);
+    const std::filesystem::path device = folder.FilePath("link-to-device");
+    std::filesystem::create_symlink("/dev/null", device);
+    for (const auto& path : {fifo, link, device, folder.Path()}) {
+        SCOPED_TRACE(path.string());
+        std::string bytes = "untouched";
+        std::string error;
+        EXPECT_EQ(TryReadFile(path, bytes, error), ReadResult::Failed);
+        EXPECT_THAT(error, HasSubstr("not a regular file"));
+        EXPECT_EQ(bytes, "untouched");
+    }
+}
+
+TEST_F(AtomicFileTest, AFailedFolderFlushIsReportedAsAFailure) {
+    std::string error;
+    WriteFaults faults;
+    faults.failFolderSync = true;
+    EXPECT_FALSE(WriteFileAtomic(target, "new", error, faults));
+    EXPECT_THAT(error, HasSubstr("durable"));
+    EXPECT_THAT(error, HasSubstr(target.string()));
+}
+
+TEST_F(AtomicFileTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {
+        {"Save.dat.tmp-a1B2c3", true},  {"Preferences.json.tmp-XXXXXX", true}, {"Save.dat", false},
+        {"Save.dat.tmp-abc", false},    {"Save.dat.tmp-abcdefg", false},       {".tmp-abcdef", false},
+        {"Save.dat.tmp-ab.def", false},
+    };
+    for (const auto& f : files) {
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(folder.FilePath(f.name), "x", error)) << error;
+    }
+    std::filesystem::create_directory(folder.FilePath("folder.tmp-abcdef"));
+    std::filesystem::create_symlink(target, folder.FilePath("link.tmp-abcdef"));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.Path()), 2);
+    for (const auto& f : files) {
+        EXPECT_EQ(std::filesystem::exists(folder.FilePath(f.name)), !f.removed) << f.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.FilePath("folder.tmp-abcdef")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.FilePath("link.tmp-abcdef")));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(folder.FilePath("missing")), 0);
 }
 
 } // namespace

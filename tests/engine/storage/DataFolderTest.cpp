@@ -111,6 +111,19 @@ TEST_F(DataFolderTest, AtPathUsesTheGivenFolder) {
     EXPECT_FALSE(DataFolder::AtPath({}).IsReady());
 }
 
+// Writes killed half-way leave their temporary files; each start clears them away.
+TEST_F(DataFolderTest, OpeningAFolderRemovesTheTemporaryFilesOfInterruptedWrites) {
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(scratch.FilePath("Save.dat"), "kept", error)) << error;
+    ASSERT_TRUE(WriteFileAtomic(scratch.FilePath("Save.dat.tmp-Q1w2E3"), "stale", error)) << error;
+    ASSERT_TRUE(WriteFileAtomic(scratch.FilePath("Preferences.json.tmp-zzzzzz"), "stale", error)) << error;
+    const DataFolder folder = DataFolder::AtPath(scratch.Path());
+    ASSERT_TRUE(folder.IsReady()) << folder.Error();
+    EXPECT_TRUE(std::filesystem::exists(scratch.FilePath("Save.dat")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.FilePath("Save.dat.tmp-Q1w2E3")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.FilePath("Preferences.json.tmp-zzzzzz")));
+}
+
 TEST(TemporaryDataFolder, IsFreshAndGoesAwayWithEverythingInIt) {
     std::filesystem::path path;
     {

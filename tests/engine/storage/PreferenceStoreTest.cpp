@@ -4,10 +4,12 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Engine {
@@ -296,12 +298,43 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheOldFileAndTriesAgainLater) {
     EXPECT_EQ(Open()->GetInt("Level"), 2);
 }
 
-TEST_F(PreferenceStoreTest, AnUnreadableFileIsReportedAndNeverReplaced) {
+// Something that is not a file where the preferences belong is reported, moved aside whole on the
+// next flush (so nothing is lost) and the preferences are saved from then on, for the whole session.
+TEST_F(PreferenceStoreTest, AnUnreadableFileIsMovedAsideAndThePreferencesAreSavedAgain) {
+    const struct {
+        const char* label;
+        std::function<void(const std::filesystem::path&)> make;
+        std::function<bool(const std::filesystem::path&)> isKept;
+    } cases[] = {
+        {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); },
+         [](const auto& p) { return std::filesystem::is_directory(p / "inside"); }},
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         [](const auto& p) { return std::filesystem::is_fifo(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(file);
+        std::filesystem::remove_all(backup);
+        logged.clear();
+        c.make(file);
+        auto store = Open();
+        EXPECT_EQ(store->FileState(), PreferenceFileState::Unreadable);
+        ASSERT_THAT(logged, SizeIs(1));
+        EXPECT_THAT(logged[0], HasSubstr("not a regular file"));
+        store->SetInt("Level", 1);
+        EXPECT_TRUE(store->Flush()) << store->LastError();
+        EXPECT_TRUE(c.isKept(backup));
+        EXPECT_EQ(Open()->GetInt("Level"), 1);
+        store->SetInt("Level", 2);
+        EXPECT_TRUE(store->Flush()) << store->LastError();
+        EXPECT_EQ(Open()->GetInt("Level"), 2);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverReplaced) {
     std::filesystem::create_directories(file / "inside");
+    std::filesystem::create_directories(backup / "occupied");
     auto store = Open();
-    EXPECT_EQ(store->FileState(), PreferenceFileState::Unreadable);
-    ASSERT_THAT(logged, SizeIs(1));
-    EXPECT_THAT(logged[0], HasSubstr("not a regular file"));
     store->SetInt("Level", 1);
     EXPECT_FALSE(store->Flush());
     EXPECT_THAT(store->LastError(), HasSubstr("so it is left as it is"));

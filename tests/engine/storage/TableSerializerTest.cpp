@@ -152,6 +152,26 @@ TEST(TableSerializer, JsonRefusesNonFiniteDoublesAndNonUtf8Text) {
     }
 }
 
+// A save with one bad number still saves everything else.
+TEST(TableSerializer, JsonCanLeaveOutNonFiniteDoublesAndSaysWhere) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Value table = Record{
+        {"coins", nan}, {"level", 5}, {"list", List{1.5, -inf, 2}}, {"deep", Record{{"x", inf}, {"y", 0.5}}}};
+    std::string bytes;
+    std::string error;
+    std::vector<std::string> skipped;
+    ASSERT_TRUE(SerializeTable(table, SerializationFormat::Json, bytes, error, skipped)) << error;
+    EXPECT_THAT(skipped, ::testing::ElementsAre("/coins (NaN)", "/list/1 (infinity)", "/deep/x (infinity)"));
+    Value back;
+    ASSERT_TRUE(DeserializeTable(bytes, SerializationFormat::Json, back, error)) << error;
+    EXPECT_EQ(back, (Value(Record{{"level", 5}, {"list", List{1.5, 2}}, {"deep", Record{{"y", 0.5}}}})));
+
+    // The binary form holds them, so nothing is left out there.
+    ASSERT_TRUE(SerializeTable(table, SerializationFormat::Binary, bytes, error, skipped)) << error;
+    EXPECT_TRUE(skipped.empty());
+}
+
 struct BadInput {
     const char* label;
     std::string bytes;

@@ -3,6 +3,8 @@
 
 #include "game/framework/events/LevelEvents.h"
 
+#include <limits>
+
 using namespace BrindleGames;
 using namespace BrindleGames::GameStates;
 using FlowTest::FlowFixture;
@@ -78,6 +80,25 @@ TEST_F(GameStateMachine, TransitionTable) {
         EXPECT_EQ(Machine().GamesFailed(), c.failedCount);
         EXPECT_EQ(events.names, c.events);
     }
+}
+
+// A save holding the largest int (edited, or from a very long life) must not wrap to negative.
+TEST_F(GameStateMachine, CountersLoadedAtTheLargestIntStayThere) {
+    Boot();
+    for (const char* key : {"Brindle.Game.GamesStarted", "Brindle.Game.GamesWon", "Brindle.Game.GamesFailed"}) {
+        Brindle::GetSystem<Save::SaveSystem>()->Set<int>(key, std::numeric_limits<int>::max());
+    }
+    ASSERT_TRUE(Brindle::GetSystem<Save::SaveSystem>()->Write());
+    Boot();
+    AddStateSystem();
+    ASSERT_EQ(Machine().GamesStarted(), std::numeric_limits<int>::max());
+    LevelLoaded();
+    Machine().StartGame();
+    Machine().WinGame();
+    Machine().FailGame();
+    EXPECT_EQ(Machine().GamesStarted(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Machine().GamesWon(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Machine().GamesFailed(), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameStateMachine, PlayingEndIsSentWhileThePlayingStateIsInactiveAndBeforeItsWindowHides) {

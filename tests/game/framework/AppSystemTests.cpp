@@ -1,6 +1,5 @@
-#include "engine/content/ContentLibrary.h"
 #include "FrameworkFixture.h"
-
+#include "engine/content/ContentLibrary.h"
 #include "game/framework/AppSystem.h"
 #include "game/framework/FrameworkContent.h"
 #include "game/framework/TimeScaleSystem.h"
@@ -64,6 +63,23 @@ TEST_F(AppSystemTest, StartUpAppliesTheSettings) {
     engine->RemoveModule(platform);
 }
 
+// Save failures are warnings and errors: the shipped filter must not hide them.
+TEST_F(AppSystemTest, TheShippedLogFilterHidesNoWarningOrError) {
+    Boot();
+    Engine::SceneObject& object = engine->CreateObject("AppSystem");
+    object.SetActive(false);
+    AppSystem& app = object.AddComponent<AppSystem>();
+    ASSERT_EQ(app.appSettings.logFilterType, Engine::LogLevel::Exception);
+    object.SetActive(true);
+    for (Engine::LogLevel level : {Engine::LogLevel::Log, Engine::LogLevel::Warning, Engine::LogLevel::Error,
+                                   Engine::LogLevel::Assert, Engine::LogLevel::Exception}) {
+        EXPECT_TRUE(Engine::Logger::Get().IsAllowed(level)) << Engine::LogLevelName(level);
+    }
+    app.appSettings.SetLogFilterType(Engine::LogLevel::Warning);
+    EXPECT_FALSE(Engine::Logger::Get().IsAllowed(Engine::LogLevel::Log));
+    EXPECT_TRUE(Engine::Logger::Get().IsAllowed(Engine::LogLevel::Warning));
+}
+
 TEST_F(AppSystemTest, CleanMemoryCollectsAroundTheUnload) {
     Boot();
     engine->AddModule(platform);
@@ -101,16 +117,13 @@ TEST(AppSettingsContent, TheSettingsAssetIsReadFromContentAndChecked) {
     RegisterFrameworkContent(components, assets);
     Engine::ContentLibrary content("unused", components, assets);
     Engine::ContentErrors errors;
-    const auto* settings = content.LoadAsset<AppSettingsAsset>(
-        "settings",
-        errors);
+    const auto* settings = content.LoadAsset<AppSettingsAsset>("settings", errors);
     EXPECT_EQ(settings, nullptr) << "there is no such file in this folder";
     errors.Clear();
-    settings = dynamic_cast<const AppSettingsAsset*>(content.LoadAssetFromJson(
-        "settings",
-        Engine::Json::parse(R"({"type": "AppSettings",
+    settings = dynamic_cast<const AppSettingsAsset*>(
+        content.LoadAssetFromJson("settings", Engine::Json::parse(R"({"type": "AppSettings",
                                 "fields": {"qualityLevel": "Medium", "saveFormat": "Binary", "logFilterType": "Warning"}})"),
-        errors));
+                                  errors));
     ASSERT_NE(settings, nullptr) << errors.ToString();
     EXPECT_EQ(settings->qualityLevel, AppQuality::Medium);
     EXPECT_EQ(settings->saveFormat, Save::SaveFormat::Binary);

@@ -1,10 +1,13 @@
 #include "FrameworkFixture.h"
-
+#include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Base64.h"
+#include "engine/storage/TableSerializer.h"
 #include "game/framework/AppSystem.h"
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -126,8 +129,8 @@ TEST_F(SaveSystemTest, CorruptFileFallsBackToTheBackup) {
 TEST_F(SaveSystemTest, UnusableBackupIsTreatedAsNoBackup) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"not base64 at all!", "not Base64"},
-        {Engine::Base64::Encode("\x93\x01\x02"), "backup"},  // decodes, but a list and not a table
-        {Engine::Base64::Encode("{\"a\":"), "backup"},       // truncated
+        {Engine::Base64::Encode("\x93\x01\x02"), "backup"}, // decodes, but a list and not a table
+        {Engine::Base64::Encode("{\"a\":"), "backup"},      // truncated
     };
     for (const auto& [text, problem] : cases) {
         Boot();
@@ -158,6 +161,16 @@ TEST_F(SaveSystemTest, FailedWriteKeepsTheOldFileAndStillUpdatesTheBackup) {
     std::string backup;
     ASSERT_TRUE(Engine::Base64::Decode(preferences->GetString(BackupKey()), backup));
     EXPECT_NE(backup, before);
+
+    // The old file is still there, but the backup is newer: the next start takes the backup, and
+    // its first write puts the newest state back into both.
+    capture.Clear();
+    Boot();
+    EXPECT_EQ(Progress().level, 8);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Reading save data from PrefStore..."));
+    engine->SetApplicationPaused(true);
+    ASSERT_TRUE(Engine::Base64::Decode(preferences->GetString(BackupKey()), backup));
+    EXPECT_EQ(backup, FileBytes());
 
     // Without its file the next start still has the newest state, from the backup.
     std::filesystem::remove(SaveFile());
@@ -245,9 +258,242 @@ TEST_F(SaveSystemTest, NullObjectsAreReportedWithTheClassName) {
     Engine::LogCapture capture;
     Save().Save<ProgressSystem>(nullptr);
     Save().Load<ProgressSystem>(nullptr);
-    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Saving error: " ));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Saving error: "));
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "PROGRESSSYSTEM is null."));
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Loading error: "));
+}
+
+// What a stored copy of the save holds, for the tables below.
+enum class Stored { Missing, Old, New, Legacy, Damaged };
+
+const char* StoredName(Stored s) {
+    switch (s) {
+    case Stored::Missing:
+        return "missing";
+    case Stored::Old:
+        return "old";
+    case Stored::New:
+        return "new";
+    case Stored::Legacy:
+        return "legacy";
+    case Stored::Damaged:
+        return "damaged";
+    }
+    return "?";
+}
+
+class SaveCopiesTest : public SaveSystemTest, public ::testing::WithParamInterface<Save::SaveFormat> {
+protected:
+    static constexpr int OldLevel = 4;
+    static constexpr int NewLevel = 5;
+    static constexpr int LegacyLevel = 3;
+
+    void SetUp() override {
+        // The bytes the game writes, at level 4 by the first write and level 5 by the second.
+        Boot();
+        Format();
+        Progress().level = OldLevel;
+        Save().SaveAll();
+        ASSERT_TRUE(Save().Write());
+        oldBytes = FileBytes();
+        Progress().level = NewLevel;
+        Save().SaveAll();
+        ASSERT_TRUE(Save().Write());
+        newBytes = FileBytes();
+        // A save from before generations and checksums: the bare table.
+        legacyBytes = Engine::SerializeTable(
+            Engine::Value(Engine::Record{{"Brindle.Test.Level", LegacyLevel}}), Serialization());
+        // One changed letter in a key: still a well-formed table, but not the one written.
+        damagedBytes = newBytes;
+        const std::size_t at = damagedBytes.find("Brindle.Test.Level");
+        damagedBytes[at + std::string_view("Brindle.Test.Leve").size()] = 'k';
+        Shutdown();
+        std::filesystem::remove(SaveFile());
+        std::filesystem::remove(folder.FilePath("prefs.json"));
+    }
+
+    void Format() { Brindle::GetSystem<App::AppSystem>()->appSettings.saveFormat = GetParam(); }
+    Engine::SerializationFormat Serialization() const {
+        return GetParam() == Save::SaveFormat::JSON ? Engine::SerializationFormat::Json
+                                                    : Engine::SerializationFormat::Binary;
+    }
+
+    std::string BytesOf(Stored s) const {
+        switch (s) {
+        case Stored::Old:
+            return oldBytes;
+        case Stored::New:
+            return newBytes;
+        case Stored::Legacy:
+            return legacyBytes;
+        case Stored::Damaged:
+            return damagedBytes;
+        case Stored::Missing:
+            break;
+        }
+        return {};
+    }
+
+    // Puts the two copies in place as a crash or a failed write may have left them.
+    void Store(Stored file, Stored backup) {
+        for (const char* name : {"Save.dat", "Save.dat.corrupt", "Save.dat.backup.corrupt", "prefs.json"}) {
+            std::filesystem::remove(folder.FilePath(name));
+        }
+        if (file != Stored::Missing) {
+            Overwrite(BytesOf(file));
+        }
+        if (backup != Stored::Missing) {
+            Engine::PreferenceStore prefs(folder.FilePath("prefs.json"));
+            prefs.SetString(BackupKey(), Engine::Base64::Encode(BytesOf(backup)));
+            prefs.Flush();
+        }
+    }
+
+    std::string BackupBytes() {
+        std::string bytes;
+        EXPECT_TRUE(Engine::Base64::Decode(preferences->GetString(BackupKey()), bytes));
+        return bytes;
+    }
+
+    // Any warning but the one about the format: the format is set only after the start-up read.
+    static bool Warned(const Engine::LogCapture& capture) {
+        return std::any_of(capture.Entries().begin(), capture.Entries().end(), [](const auto& e) {
+            return e.level == Engine::LogLevel::Warning &&
+                   e.message.find("other save format") == std::string::npos;
+        });
+    }
+
+    std::string oldBytes, newBytes, legacyBytes, damagedBytes;
+};
+
+// The newer of file and backup is loaded, a damaged copy is never taken (nor silently replaced),
+// and the first write afterwards leaves both copies equal and holding what was loaded.
+TEST_P(SaveCopiesTest, TheNewestUsableCopyIsLoadedAndBothHoldItAfterTheNextWrite) {
+    const struct {
+        Stored file, backup;
+        int loaded; // 1: nothing usable, the defaults of a first run
+        bool warned;
+    } cases[] = {
+        {Stored::New, Stored::Old, NewLevel, false},
+        {Stored::Old, Stored::New, NewLevel, true}, // the file write failed, the backup did not
+        {Stored::New, Stored::New, NewLevel, false},
+        {Stored::New, Stored::Missing, NewLevel, false},
+        {Stored::Missing, Stored::New, NewLevel, true},
+        {Stored::Damaged, Stored::Old, OldLevel, true},
+        {Stored::Damaged, Stored::Missing, 1, true},
+        {Stored::New, Stored::Damaged, NewLevel, true},
+        {Stored::Damaged, Stored::Damaged, 1, true},
+        {Stored::Legacy, Stored::Missing, LegacyLevel, false},
+        {Stored::Legacy, Stored::Legacy, LegacyLevel, false},
+        {Stored::Missing, Stored::Legacy, LegacyLevel, true},
+        {Stored::Legacy, Stored::Old, OldLevel, true},
+        {Stored::Old, Stored::Legacy, OldLevel, false},
+        {Stored::Missing, Stored::Missing, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("file ") + StoredName(c.file) + ", backup " + StoredName(c.backup));
+        Store(c.file, c.backup);
+        Engine::LogCapture capture;
+        Boot();
+        Format();
+        EXPECT_EQ(Progress().level, c.loaded);
+        EXPECT_EQ(Save().IsFirstRun(), c.loaded == 1);
+        EXPECT_EQ(Warned(capture), c.warned);
+        if (c.file == Stored::Damaged || c.backup == Stored::Damaged) {
+            EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "damaged"));
+        }
+
+        engine->SetApplicationPaused(true);
+        EXPECT_EQ(FileBytes(), BackupBytes());
+        std::filesystem::remove(SaveFile());
+        Boot();
+        Format();
+        EXPECT_EQ(Progress().level, c.loaded) << "the backup holds what was loaded";
+        engine->SetApplicationPaused(true);
+        Boot();
+        Format();
+        EXPECT_EQ(Progress().level, c.loaded) << "the file holds what was loaded";
+
+        // A damaged copy is kept beside the new one.
+        EXPECT_EQ(std::filesystem::exists(folder.FilePath("Save.dat.corrupt")), c.file == Stored::Damaged);
+        if (c.file == Stored::Damaged) {
+            std::string kept, error;
+            ASSERT_TRUE(Engine::ReadFile(folder.FilePath("Save.dat.corrupt"), kept, error)) << error;
+            EXPECT_EQ(kept, damagedBytes);
+        }
+        EXPECT_EQ(std::filesystem::exists(folder.FilePath("Save.dat.backup.corrupt")),
+                  c.backup == Stored::Damaged);
+    }
+}
+
+// Any one byte of the file replaced by another: either the save still reads as written (the change
+// did not touch its contents) or it is found damaged and the backup is used, with a warning.
+TEST_P(SaveCopiesTest, ARandomlyChangedByteNeverChangesProgressSilently) {
+    Engine::Random random(17);
+    int fellBack = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        std::string bytes = newBytes;
+        const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(bytes.size())));
+        char replacement = bytes[at];
+        while (replacement == bytes[at]) {
+            replacement = static_cast<char>(random.Range(0, 256));
+        }
+        bytes[at] = replacement;
+        Store(Stored::Missing, Stored::Old);
+        Overwrite(bytes);
+        Engine::LogCapture capture;
+        Boot();
+        Format();
+        const bool warned = Warned(capture);
+        SCOPED_TRACE("byte " + std::to_string(at));
+        if (warned) {
+            ++fellBack;
+            EXPECT_EQ(Progress().level, OldLevel);
+        } else {
+            EXPECT_EQ(Progress().level, NewLevel);
+            EXPECT_EQ(Progress().name, "guest");
+        }
+    }
+    EXPECT_GT(fellBack, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, SaveCopiesTest,
+                         ::testing::Values(Save::SaveFormat::JSON, Save::SaveFormat::Binary),
+                         [](const auto& info) {
+                             return info.param == Save::SaveFormat::JSON ? "Json" : "Binary";
+                         });
+
+// One value JSON cannot hold must not cost the player the rest of the save.
+TEST_F(SaveSystemTest, ANonFiniteDoubleIsLeftOutWithAWarningAndTheRestIsSaved) {
+    Boot();
+    Progress().level = 9;
+    Save().Set<double>("Brindle.Currency.Coin", std::numeric_limits<double>::quiet_NaN());
+    Engine::LogCapture capture;
+    engine->SetApplicationPaused(true);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Brindle.Currency.Coin"));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Log, "Saving data to local..."));
+    capture.Clear();
+    Boot();
+    EXPECT_EQ(Progress().level, 9);
+    EXPECT_EQ(Save().Find("Brindle.Currency.Coin"), nullptr);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0) << "the file is whole";
+}
+
+// The settings system, started by the first read for the save format, must not read again.
+TEST_F(SaveSystemTest, EachStartReadsTheSaveOnce) {
+    Engine::LogCapture first;
+    Boot();
+    EXPECT_EQ(std::count_if(first.Entries().begin(), first.Entries().end(),
+                            [](const auto& e) { return e.message == "First run..."; }),
+              1);
+    Progress().level = 6;
+    engine->SetApplicationPaused(true);
+    Engine::LogCapture second;
+    Boot();
+    EXPECT_EQ(std::count_if(second.Entries().begin(), second.Entries().end(),
+                            [](const auto& e) { return e.message == "Loading from local..."; }),
+              1);
+    EXPECT_EQ(Progress().level, 6);
 }
 
 } // namespace
