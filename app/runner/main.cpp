@@ -1,6 +1,8 @@
 // bagdash: the game and its headless runner.
 //   bagdash                  play in a window (without a display it says so and points to the tools)
 //   bagdash run [options]    a scripted headless run writing the event trace and the state log
+//   bagdash bot, bagdash levels report   the level bot (app/bot)
+#include "app/bot/BotCommand.h"
 #include "app/desktop/DesktopGame.h"
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
@@ -91,8 +93,13 @@ int main(int argc, char** argv) {
     bool printEvents = false;
     run->add_flag("--print-events", printEvents, "Print every event of the trace");
 
+    Bot::Commands botCommands(app, options.contentDir);
+
     CLI11_PARSE(app, argc, argv);
 
+    if (int exitCode = 0; botCommands.Chosen(exitCode)) {
+        return exitCode;
+    }
     if (*run) {
         return RunHeadless(options, printEvents);
     }

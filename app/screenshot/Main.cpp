@@ -1,6 +1,7 @@
 // bagdash-screenshot: a picture of a scene or a template without a display.
 //   bagdash-screenshot --frames 240 --out game.png
 //   bagdash-screenshot --template look/ExampleFigure --out figure.png
+//   bagdash-screenshot --level Level3 --from-above --width 1600 --height 240 --out level3.png
 #include "app/screenshot/Screenshot.h"
 
 #include <CLI/CLI.hpp>
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     app.add_option("--width", options.width, "Picture width in pixels")->capture_default_str();
     app.add_option("--height", options.height, "Picture height in pixels")->capture_default_str();
     app.add_option("--seed", options.seed, "Seed of the random numbers")->capture_default_str();
+    app.add_option("--level", options.level, "Start on the catalogue entry with this id, e.g. Level3")
+        ->excludes(scene);
+    app.add_flag("--from-above", options.fromAbove, "Draw the whole track of the level from above");
     app.add_option("--out", options.out, "PNG file to write")->required();
     CLI11_PARSE(app, argc, argv);
 

@@ -11,8 +11,11 @@
 #include "engine/render/RenderSystem.h"
 #include "game/GameContent.h"
 #include "game/GameModules.h"
+#include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/SaveSystem.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/PlatformSpawner.h"
 
 #include <algorithm>
 
@@ -47,6 +50,37 @@ Engine::Camera& FrameSubject(Engine::Engine& engine, Engine::SceneObject& subjec
     const float distance = radius / std::tan(glm::radians(camera.lens.fieldOfView * 0.5f)) * 1.1f;
     Engine::Vec3 eye = centre + glm::normalize(Engine::Vec3(0.35f, 0.45f, -1.f)) * distance;
     object.GetTransform().SetPositionAndRotation(eye, Engine::LookRotation(centre - eye));
+    return camera;
+}
+
+// Straight down on the whole first platform, start on the left and the stairs on the right, with
+// room beside the track for the girls' side platforms.
+Engine::Camera& FrameTrackFromAbove(Engine::Engine& engine) {
+    float length = 20.f;
+    if (auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>()) {
+        if (const auto* level =
+                dynamic_cast<const BrindleGames::Levels::LevelData*>(levels->CurrentLevel())) {
+            if (!level->PlatformData().empty()) {
+                length = level->PlatformData()[0].Length();
+            }
+        }
+    }
+    auto& object = engine.CreateObject("ScreenshotCameraAbove");
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.SetOrthographic(true);
+    camera.backgroundColor = {0.78f, 0.86f, 0.93f, 1.f};
+    camera.depth = 100.f;
+    const float shown = length + 8.f; // the stairs and the top platform beyond the end
+    const Engine::Screen& screen = engine.GetScreen();
+    const float aspect =
+        screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.f;
+    camera.lens.orthographicSize = std::max(8.f, shown / aspect * 0.5f);
+    camera.lens.farClipPlane = 200.f;
+    const Engine::Vec3 centre(0.f, 0.f, length * 0.5f + 2.f);
+    // Looking down with world +z to the right of the picture.
+    object.GetTransform().SetPositionAndRotation(
+        centre + Engine::Vec3(0.f, 80.f, 0.f),
+        Engine::LookRotation(Engine::Vec3(0.f, -1.f, 0.f), Engine::Vec3(-1.f, 0.f, 0.f)));
     return camera;
 }
 
@@ -113,8 +147,9 @@ Result TakeTemplate(const Options& options, Engine::OffscreenContext& context, E
     }
     Engine::SceneObject& subject = engine.Instantiate(*source);
     renderer.SetStage(&FrameSubject(engine, subject), &subject);
-    return Shoot(options, engine, [&] { return Engine::RunFrame(platform, engine); }, context, renderer,
-                 std::move(result));
+    return Shoot(
+        options, engine, [&] { return Engine::RunFrame(platform, engine); }, context, renderer,
+        std::move(result));
 }
 
 } // namespace
@@ -153,11 +188,47 @@ Result Take(const Options& options) {
     run.frames = options.frames;
     Runner::Session session(run);
     session.SetInstaller(InstallForPictures);
+    if (!options.level.empty()) {
+        session.AddAfterBoot([&options](Runner::Session&) {
+            if (auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>()) {
+                levels->SetCurrentLevelNumberViaID(options.level);
+            }
+        });
+    }
     if (!session.Boot(error)) {
         result.code = Result::Failed;
         result.message = error;
         return result;
     }
-    return Shoot(options, session.GetEngine(), [&] { return session.Step(); }, context, renderer, std::move(result));
+    if (!options.level.empty()) {
+        auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>();
+        if (!levels || levels->CurrentLevelNumber() < 0) {
+            result.code = Result::Failed;
+            result.message = "no catalogue entry has the id '" + options.level + "'";
+            return result;
+        }
+    }
+    if (options.fromAbove) {
+        // The level is built a few frames into the run; the camera frames it on the last one.
+        const long long last = std::max(1LL, options.frames);
+        long long frame = 0;
+        return Shoot(
+            options, session.GetEngine(),
+            [&] {
+                if (++frame == last) {
+                    // Only the track and what stands on it: no screens or prompts over the picture.
+                    Engine::Engine& engine = session.GetEngine();
+                    auto* spawner =
+                        engine.FindFirstOfType<BrindleGames::GamePlay::LevelCreation::PlatformSpawner>();
+                    Engine::Transform* track = spawner ? spawner->GetTransform().Parent() : nullptr;
+                    renderer.SetStage(&FrameTrackFromAbove(engine),
+                                      track ? &track->GetSceneObject() : nullptr);
+                }
+                return session.Step();
+            },
+            context, renderer, std::move(result));
+    }
+    return Shoot(
+        options, session.GetEngine(), [&] { return session.Step(); }, context, renderer, std::move(result));
 }
 } // namespace Screenshot

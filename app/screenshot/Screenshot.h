@@ -17,13 +17,17 @@ namespace Screenshot {
 
 struct Options {
     std::string contentDir;
-    std::string scene;        // empty: the first of the build list
-    std::string templateKey;  // set: draw this template alone
+    std::string scene;       // empty: the first of the build list
+    std::string templateKey; // set: draw this template alone
     long long frames = 30;
     std::string inputScript;
     int width = 540;
     int height = 960;
     uint64_t seed = 1;
+    // Set: start on the catalogue entry with this id instead of the saved progress.
+    std::string level;
+    // Draw the whole track straight from above, start on the left, level end on the right.
+    bool fromAbove = false;
     std::string out;
 };
 

@@ -1,20 +1,19 @@
-// Levels played to their end through the headless runner: a small player bot holds the screen,
+// Levels played to their end through the headless runner by the level bot, which holds the screen,
 // steers towards the next bag, hides on every suspicion and walks on when the guy turns back.
-// Short test levels show each way a level ends; the authored levels must all be winnable by it.
+// Short test levels show each way a level ends; the authored levels are played in LevelBotTests.
+#include "app/bot/LevelBot.h"
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/animation/Animator.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/gameplay/CharacterParts.h"
 #include "game/gameplay/bags/ShoppingBag.h"
-
-#include "engine/animation/Animator.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace Runner;
 namespace fs = std::filesystem;
@@ -47,117 +46,32 @@ private:
 // A level on one straight platform; the caller fills in bags, trash, girls and the rest.
 std::string TestLevel(const std::string& id, int length, int startingBags, const std::string& bags,
                       const std::string& trash, const std::string& girls, float firstPeriod, int steps) {
-    return R"({"type": "LevelData", "fields": {"levelControllerType": "DefaultLevelController", "id": ")" + id +
-           R"(", "characterData": {"percent": 0.04, "initialDummyShoppingBagCount": )" + std::to_string(startingBags) +
-           R"(}, "platformData": [{"length": )" + std::to_string(length) + R"(, "width": 6.0, "shoppingBagData": [)" +
-           bags + R"(], "trashData": [)" + trash + R"(], "girlData": [)" + girls +
-           R"(]}], "suspectData": {"minFirstSuspectPeriod": )" + std::to_string(firstPeriod) +
-           R"(, "maxFirstSuspectPeriod": )" + std::to_string(firstPeriod) + R"(}, "levelEndData": {"stepCount": )" +
-           std::to_string(steps) + "}}}";
+    return R"({"type": "LevelData", "fields": {"levelControllerType": "DefaultLevelController", "id": ")" +
+           id + R"(", "characterData": {"percent": 0.04, "initialDummyShoppingBagCount": )" +
+           std::to_string(startingBags) + R"(}, "platformData": [{"length": )" + std::to_string(length) +
+           R"(, "width": 6.0, "shoppingBagData": [)" + bags + R"(], "trashData": [)" + trash +
+           R"(], "girlData": [)" + girls + R"(]}], "suspectData": {"minFirstSuspectPeriod": )" +
+           std::to_string(firstPeriod) + R"(, "maxFirstSuspectPeriod": )" + std::to_string(firstPeriod) +
+           R"(}, "levelEndData": {"stepCount": )" + std::to_string(steps) + "}}}";
 }
 
 struct Outcome {
     bool won = false;
     bool failed = false;
-    long long frames = 0;
 };
 
-// Plays the level the session booted into: press after the tutorial, steer to the nearest bag
-// ahead, let go when the guy turns and press again when he turns back.
+// The level bot's skilled player: steers to the next bag, hides on every suspicion.
 class PlayerBot {
 public:
-    explicit PlayerBot(Session& session) : s(session) {}
-
+    explicit PlayerBot(Session& session, Bot::PlayStyle style = Bot::PlayStyle::Skilled)
+        : bot(session, style) {}
     Outcome Play(int maxFrames) {
-        Outcome out;
-        const float width = static_cast<float>(s.GetOptions().width);
-        const float height = static_cast<float>(s.GetOptions().height);
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            Engine::Engine& engine = s.GetEngine();
-            if (!started && engine.GetTime().time >= 2.0) {
-                started = true;
-                Press(Engine::Vec2(width * 0.5f, height * 0.6f));
-            }
-            if (started) {
-                React();
-                Steer(width);
-            }
-            if (!s.Step()) {
-                break;
-            }
-            out.frames = frame + 1;
-            out.won = s.Trace().Find("GameWonEvent") >= 0;
-            out.failed = s.Trace().Find("GameFailedEvent") >= 0;
-            if (out.won || out.failed) {
-                break;
-            }
-        }
-        return out;
+        const Bot::LevelRun run = bot.PlayLevel(maxFrames / 30.0);
+        return {run.Won(), run.ending == Bot::Ending::Caught || run.ending == Bot::Ending::GirlAtTheEnd};
     }
 
 private:
-    void Press(Engine::Vec2 at) {
-        pointer = at;
-        s.Platform().Press(pointer);
-        pressed = true;
-    }
-    void Release() {
-        s.Platform().Release();
-        pressed = false;
-    }
-
-    void React() {
-        const auto& events = s.Trace().Events();
-        for (; seen < events.size(); ++seen) {
-            const std::string& e = events[seen].event;
-            if (e == "SuspectStartedEvent" && pressed) {
-                Release();
-            } else if (e == "SuspectFinishedUnsuccesfullyEvent" && !pressed) {
-                Press(pointer);
-            }
-        }
-    }
-
-    // Sideways drags move her by the drag's share of the screen width times her steering speed.
-    void Steer(float width) {
-        if (!pressed) {
-            return;
-        }
-        auto* character = s.GetEngine().FindFirstOfType<BrindleGames::GamePlay::Characters::BaseCharacter>();
-        if (!character) {
-            return;
-        }
-        const Engine::Vec3 at = character->GetTransform().Position();
-        float targetX = at.x;
-        float nearest = 1e9f;
-        for (auto* bag : s.GetEngine().FindAllOfType<BrindleGames::GamePlay::DesignElements::ShoppingBags::ShoppingBag>()) {
-            const Engine::Vec3 p = bag->GetTransform().Position();
-            const float ahead = p.z - at.z;
-            if (ahead > 0.f && ahead < nearest) {
-                nearest = ahead;
-                targetX = p.x;
-            }
-        }
-        constexpr float steeringSpeed = 6.f;
-        float dx = std::clamp((targetX - at.x) / steeringSpeed * width, -width * 0.02f, width * 0.02f);
-        if (std::fabs(dx) < 1.f) {
-            return;
-        }
-        pointer.x = std::clamp(pointer.x + dx, 1.f, width - 1.f);
-        if (pointer.x <= 1.f || pointer.x >= width - 1.f) {
-            // Out of room on the screen: lift and put the finger back in the middle, as a player would.
-            Release();
-            Press(Engine::Vec2(width * 0.5f, pointer.y));
-            return;
-        }
-        s.Platform().Move(pointer);
-    }
-
-    Session& s;
-    Engine::Vec2 pointer{0.f};
-    bool started = false;
-    bool pressed = false;
-    size_t seen = 0;
+    Bot::LevelBot bot;
 };
 
 class GameplayScenario : public testing::Test {
@@ -202,7 +116,8 @@ protected:
     // The state her animator was asked for (it enters it on its next update).
     static bool ShopperAsked(Session& s, const std::string& state) {
         auto* character = s.GetEngine().FindFirstOfType<BrindleGames::GamePlay::Characters::BaseCharacter>();
-        auto* animator = character ? character->GetSceneObject().GetComponentInChildren<Engine::Animator>(true) : nullptr;
+        auto* animator =
+            character ? character->GetSceneObject().GetComponentInChildren<Engine::Animator>(true) : nullptr;
         return animator && animator->GetBool(state);
     }
     static int CarriedBags(Session& s) {
@@ -210,9 +125,9 @@ protected:
         return character ? BrindleGames::GamePlay::Characters::CarriedBagCount(*character) : -1;
     }
 
-    const std::vector<std::string> loadAndStart = {"LevelUnloadedEvent", "PlatformsSpawnedEvent", "CharacterSpawnedEvent",
-                                                   "LevelLoadedEvent",   "GameReadyEvent",        "FirstInputEvent",
-                                                   "GamePlayingEvent"};
+    const std::vector<std::string> loadAndStart = {
+        "LevelUnloadedEvent", "PlatformsSpawnedEvent", "CharacterSpawnedEvent", "LevelLoadedEvent",
+        "GameReadyEvent",     "FirstInputEvent",       "GamePlayingEvent"};
 };
 
 std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& rest) {
@@ -243,8 +158,9 @@ TEST_F(GameplayScenario, RunningOutOfBagsOnTheStairsIsTheAlternativeWin) {
     auto s = Boot(folder);
     Outcome out = PlayerBot(*s).Play(900);
     ASSERT_TRUE(out.won) << Names(*s);
-    ExpectInOrder(*s, Then(loadAndStart, {"LevelEndTriggeredEvent", "CharacterStairBagDroppedEvent",
-                                          "CharacterCannotReachLevelEndTopEvent", "GamePlayingEndEvent", "GameWonEvent"}));
+    ExpectInOrder(*s, Then(loadAndStart,
+                           {"LevelEndTriggeredEvent", "CharacterStairBagDroppedEvent",
+                            "CharacterCannotReachLevelEndTopEvent", "GamePlayingEndEvent", "GameWonEvent"}));
     EXPECT_EQ(Count(*s, "CharacterStairBagDroppedEvent"), 1);
     EXPECT_EQ(s->Trace().Find("CharacterReachedLevelEndTopEvent"), -1);
     EXPECT_TRUE(ShopperAsked(*s, "AlternativeWin"));
@@ -252,26 +168,29 @@ TEST_F(GameplayScenario, RunningOutOfBagsOnTheStairsIsTheAlternativeWin) {
 }
 
 TEST_F(GameplayScenario, KnockingABinWithNoBagToHideBehindIsCaught) {
-    // The bin stands in her way; with no bag she cannot hide when the guy turns round at once.
-    LevelFolder folder("TestCatch",
-                       TestLevel("TestCatch", 20, 0, "", R"({"percent": 0.25, "offset": [0, 0, 0]})", "", 60.f, 2));
+    // The bin stands in her way and she does not steer round it; with no bag she cannot hide when
+    // the guy turns round at once.
+    LevelFolder folder("TestCatch", TestLevel("TestCatch", 20, 0, "",
+                                              R"({"percent": 0.25, "offset": [0, 0, 0]})", "", 60.f, 2));
     auto s = Boot(folder);
-    Outcome out = PlayerBot(*s).Play(900);
+    Outcome out = PlayerBot(*s, Bot::PlayStyle::Hider).Play(900);
     ASSERT_TRUE(out.failed) << Names(*s);
-    ExpectInOrder(*s, Then(loadAndStart, {"TrashTriggeredEvent", "SuspectStartedEvent", "SuspectFinishedSuccessfullyEvent",
-                                          "GamePlayingEndEvent", "GameFailedEvent"}));
+    ExpectInOrder(*s, Then(loadAndStart,
+                           {"TrashTriggeredEvent", "SuspectStartedEvent", "SuspectFinishedSuccessfullyEvent",
+                            "GamePlayingEndEvent", "GameFailedEvent"}));
     EXPECT_EQ(s->Trace().Find("LevelEndTriggeredEvent"), -1);
     EXPECT_EQ(s->Trace().Find("GameWonEvent"), -1);
 }
 
 TEST_F(GameplayScenario, AGirlStillWithTheGuyAtTheLevelEndFailsIt) {
-    LevelFolder folder("TestGirl", TestLevel("TestGirl", 16, 0, "", "",
-                                             R"({"percent": 0.3, "initialHealth": 3, "alignment": "Right"})", 60.f, 2));
+    LevelFolder folder("TestGirl",
+                       TestLevel("TestGirl", 16, 0, "", "",
+                                 R"({"percent": 0.3, "initialHealth": 3, "alignment": "Right"})", 60.f, 2));
     auto s = Boot(folder);
     Outcome out = PlayerBot(*s).Play(900);
     ASSERT_TRUE(out.failed) << Names(*s);
-    ExpectInOrder(*s, Then(loadAndStart, {"GirlDoneChasingEvent", "LevelEndTriggeredEvent", "GamePlayingEndEvent",
-                                          "GameFailedEvent"}));
+    ExpectInOrder(*s, Then(loadAndStart, {"GirlDoneChasingEvent", "LevelEndTriggeredEvent",
+                                          "GamePlayingEndEvent", "GameFailedEvent"}));
     EXPECT_EQ(s->Trace().Find("CharacterStairBagDroppedEvent"), -1) << "no climb after a fail";
     EXPECT_EQ(s->Trace().Find("GirlDismissedEvent"), -1);
 }
@@ -285,7 +204,9 @@ struct ClimbCase {
     bool reachesTop;
 };
 
-void PrintTo(const ClimbCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClimbCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Climb : public GameplayScenario, public testing::WithParamInterface<ClimbCase> {};
 
@@ -305,25 +226,6 @@ TEST_P(Climb, OneStairPerBagAndTheTopOnlyWithEnough) {
     EXPECT_EQ(CarriedBags(*s), c.bags - climbed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Climb,
-                         testing::Values(ClimbCase{"NoBags", 0, 3, false}, ClimbCase{"OneBagPerStair", 3, 3, true}),
-                         [](const testing::TestParamInfo<ClimbCase>& info) { return std::string(info.param.name); });
-
-// Every authored level can be won by a player who walks through the bags and hides on every suspicion.
-class AuthoredLevel : public GameplayScenario, public testing::WithParamInterface<int> {};
-
-TEST_P(AuthoredLevel, IsWonByHidingOnEverySuspicion) {
-    const std::string name = "Level" + std::to_string(GetParam());
-    LevelFolder folder(name, "");
-    for (uint64_t seed : {3u, 17u}) {
-        auto s = Boot(folder, seed);
-        Outcome out = PlayerBot(*s).Play(3000);
-        EXPECT_TRUE(out.won) << name << " seed " << seed << ": bags " << Count(*s, "ShoppingBagCollectedEvent")
-                             << ", throws " << Count(*s, "DummyShoppingBagThrownEvent") << ", disguises "
-                             << Count(*s, "DisguiseStartedEvent") << ", suspicions " << Count(*s, "SuspectStartedEvent")
-                             << ", bins " << Count(*s, "TrashTriggeredEvent");
-        EXPECT_EQ(s->Trace().Find("SuspectFinishedSuccessfullyEvent"), -1) << name << " seed " << seed;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, AuthoredLevel, testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Climb, testing::Values(ClimbCase{"NoBags", 0, 3, false}, ClimbCase{"OneBagPerStair", 3, 3, true}),
+    [](const testing::TestParamInfo<ClimbCase>& info) { return std::string(info.param.name); });

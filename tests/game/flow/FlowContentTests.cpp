@@ -9,6 +9,7 @@
 #include "game/flow/SceneSystem.h"
 #include "game/framework/AppSettings.h"
 #include "game/framework/FrameworkContent.h"
+#include "game/levels/LevelData.h"
 #include "game/levels/LevelsContent.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +46,25 @@ TEST_F(FlowContentFiles, TheSixStateAssetsAreOnePerClass) {
     EXPECT_EQ(std::unique(classes.begin(), classes.end()), classes.end());
 }
 
-TEST_F(FlowContentFiles, TheCatalogueHasOneBonusEntryAfterEntryZero) {
+// Whatever the catalogue lists, progress must never land on an entry with nothing to play: a
+// bonus level builds nothing, so the suspicion timer would fail it over and over.
+TEST_F(FlowContentFiles, EveryEntryTheProgressReachesBuildsALevelToPlay) {
     const auto* catalogue = content.LoadAsset<Levels::AllLevels>("levels/catalogue", errors);
     ASSERT_NE(catalogue, nullptr) << errors.ToString();
-    ASSERT_GE(catalogue->Levels.size(), 3u);
-    int bonus = 0;
-    for (size_t i = 1; i < catalogue->Levels.size(); ++i) {
-        ASSERT_TRUE(catalogue->Levels[i]->LevelControllerType().has_value()) << i;
-        bonus += dynamic_cast<const Levels::BonusLevelData*>(catalogue->Levels[i]) ? 1 : 0;
+    // Entry 0 is outside the progression and the fallback index is 1.
+    ASSERT_GE(catalogue->Levels.size(), 2u);
+    for (size_t i = 0; i < catalogue->Levels.size(); ++i) {
+        const Levels::BaseLevel* entry = catalogue->Levels[i];
+        ASSERT_NE(entry, nullptr) << i;
+        ASSERT_TRUE(entry->LevelControllerType().has_value()) << i;
+        if (i == 0) {
+            continue;
+        }
+        const auto* level = dynamic_cast<const Levels::LevelData*>(entry);
+        ASSERT_NE(level, nullptr) << "catalogue entry " << i << " (" << entry->ID()
+                                  << ") has no track to play";
+        EXPECT_FALSE(level->PlatformData().empty()) << entry->ID();
     }
-    EXPECT_EQ(bonus, 1);
 }
 
 TEST_F(FlowContentFiles, TheFlowTemplateAndTheSettingsLoad) {
@@ -64,7 +74,8 @@ TEST_F(FlowContentFiles, TheFlowTemplateAndTheSettingsLoad) {
 }
 
 TEST_F(FlowContentFiles, AnUnknownControllerClassIsAContentError) {
-    const auto json = Engine::Json::parse(R"({"type": "BonusLevelData", "fields": {"levelControllerType": "Nope"}})");
+    const auto json =
+        Engine::Json::parse(R"({"type": "BonusLevelData", "fields": {"levelControllerType": "Nope"}})");
     EXPECT_EQ(content.LoadAssetFromJson("levels/Broken", json, errors), nullptr);
     EXPECT_TRUE(errors.Contains("expected a level controller class")) << errors.ToString();
 }

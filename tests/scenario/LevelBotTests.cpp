@@ -1,0 +1,112 @@
+// The authored levels, played by the level bot on the test seeds of content/playtest/targets.json:
+// each level is won by a skilled player, who climbs at least the stairs its author asked for in a
+// play time inside its band, and lost by one who holds the screen throughout. The whole catalogue
+// is then won in one session, level after level, back round to the first. The full table over
+// more seeds is `bagdash levels report`.
+#include "app/bot/LevelBot.h"
+#include "app/bot/LevelReport.h"
+#include "app/runner/GameInstall.h"
+#include "app/runner/Session.h"
+#include "game/flow/LevelSystem.h"
+#include "game/framework/Brindle.h"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const Bot::Targets& TheTargets() {
+    static const Bot::Targets targets = [] {
+        Bot::Targets t;
+        std::string error;
+        if (!Bot::LoadTargets(Bot::TargetsPath(BAGDASH_CONTENT_DIR), t, error)) {
+            ADD_FAILURE() << error;
+        }
+        return t;
+    }();
+    return targets;
+}
+
+std::vector<std::string> CatalogueIds() {
+    std::string error;
+    std::vector<std::string> ids = Bot::CatalogueLevelIds(BAGDASH_CONTENT_DIR, error);
+    if (ids.empty()) {
+        // Still one case, so that the failure is reported rather than the suite being empty.
+        ids.push_back("catalogue unreadable: " + error);
+    }
+    return ids;
+}
+
+std::string Describe(const Bot::LevelRun& r) {
+    std::ostringstream out;
+    out << r.levelId << " seed " << r.seed << " " << Bot::StyleName(r.style) << ": "
+        << Bot::EndingName(r.ending) << ", stairs " << r.stairsClimbed << "/" << r.stairs << ", bags "
+        << r.bagsCollected << "/" << r.bags << ", suspicions " << r.suspicions << ", throws " << r.throws
+        << ", bins " << r.binsKnocked << ", " << r.playTime << " s";
+    return out.str();
+}
+
+class AuthoredLevel : public testing::TestWithParam<std::string> {};
+
+TEST_P(AuthoredLevel, PaysASkilledPlayerAndFailsACarelessOne) {
+    const std::string id = GetParam();
+    const auto target = TheTargets().levels.find(id);
+    ASSERT_NE(target, TheTargets().levels.end())
+        << "no targets for " << id << " in " << Bot::TargetsPath(BAGDASH_CONTENT_DIR);
+    for (unsigned long long seed : TheTargets().testSeeds) {
+        for (Bot::PlayStyle style : {Bot::PlayStyle::Skilled, Bot::PlayStyle::Careless}) {
+            Bot::SessionOptions options;
+            options.contentDir = BAGDASH_CONTENT_DIR;
+            options.seed = seed;
+            std::string error;
+            const Bot::LevelRun run = Bot::PlayOneLevel(options, id, style, error);
+            ASSERT_TRUE(error.empty()) << error;
+            for (const std::string& problem : Bot::CheckRun(run, target->second)) {
+                ADD_FAILURE() << problem << " — " << Describe(run);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, AuthoredLevel, testing::ValuesIn(CatalogueIds()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name;
+                             for (char c : info.param) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(CatalogueSession, WinsEveryLevelInOrderAndComesBackToTheFirst) {
+    Runner::Options o;
+    o.contentDir = BAGDASH_CONTENT_DIR;
+    o.seed = TheTargets().testSeeds.empty() ? 1 : TheTargets().testSeeds.front();
+    o.frameTime = 1.f / 30.f;
+    Runner::Session session(o);
+    session.SetInstaller(Runner::InstallGame);
+    std::string error;
+    ASSERT_TRUE(session.Boot(error)) << error;
+    const std::vector<std::string> ids = Bot::CatalogueLevelIds(BAGDASH_CONTENT_DIR, error);
+    ASSERT_GE(ids.size(), 1u) << error;
+
+    Bot::LevelBot bot(session, Bot::PlayStyle::Skilled);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Bot::LevelRun run = bot.PlayLevel();
+        ASSERT_EQ(run.levelId, ids[i]) << "level " << i + 1 << " of the session";
+        ASSERT_TRUE(run.Won()) << Describe(run);
+        ASSERT_TRUE(bot.TapOutcomeButton()) << "the won screen of " << run.levelId << " led nowhere";
+    }
+    // The next-level button of the last level loads the first level again.
+    auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>();
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(levels->CurrentLevel(), nullptr);
+    EXPECT_EQ(levels->CurrentLevel()->ID(), ids.front());
+    EXPECT_EQ(levels->CurrentLevelNumber(), 1);
+    EXPECT_EQ(levels->HighestLevelNumber(), static_cast<int>(ids.size()) + 1);
+    const Bot::LevelRun again = bot.PlayLevel();
+    EXPECT_EQ(again.levelId, ids.front());
+    EXPECT_TRUE(again.Won()) << Describe(again);
+}
+
+} // namespace
