@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Bot {
 
@@ -129,6 +130,7 @@ void LevelBot::Steer() {
     }
     const Engine::Vec3 at = shopper->GetTransform().Position();
     float targetX = at.x;
+    float targetZ = at.z + 1e9f;
     float nearest = 1e9f;
     for (TrackBag* bag : engine.FindAllOfType<TrackBag>()) {
         const Engine::Vec3 p = bag->GetTransform().Position();
@@ -136,20 +138,33 @@ void LevelBot::Steer() {
         if (ahead > 0.2f && ahead < nearest && std::fabs(p.x) <= bandHalfWidth + 0.6f) {
             nearest = ahead;
             targetX = p.x;
+            targetZ = p.z;
         }
     }
     targetX = std::clamp(targetX, -bandHalfWidth, bandHalfWidth);
+    // The farthest bin first, so that the nearest one has the last word.
+    std::vector<Engine::Vec3> bins;
     for (Bin* bin : engine.FindAllOfType<Bin>()) {
-        if (!bin->Collider() || !bin->Collider()->Enabled()) {
-            continue;
-        }
         const Engine::Vec3 p = bin->GetTransform().Position();
         const float ahead = p.z - at.z;
-        if (ahead < -0.9f || ahead > BinLookAhead) {
+        // A bin beyond the bag she is after is for later, unless it is already close.
+        const bool inTheWay = p.z < targetZ + 1.f || ahead < 2.5f;
+        if (bin->Collider() && bin->Collider()->Enabled() && inTheWay && ahead > -0.9f && ahead < BinLookAhead) {
+            bins.push_back(p);
+        }
+    }
+    std::sort(bins.begin(), bins.end(), [](const Engine::Vec3& a, const Engine::Vec3& b) { return a.z > b.z; });
+    for (const Engine::Vec3& p : bins) {
+        const float ahead = p.z - at.z;
+        // Crossing to the bin's other side takes about as far forward as it is sideways (she walks
+        // and steers at much the same speed): too close to cross in front of it, she keeps her side.
+        const bool crossing = (at.x - p.x) * (targetX - p.x) < 0.f;
+        if (crossing && ahead < std::fabs(at.x - p.x) + BinClearance) {
+            const float side = at.x >= p.x ? 1.f : -1.f;
+            targetX = std::fabs(p.x + side * BinClearance) <= bandHalfWidth ? p.x + side * BinClearance : at.x;
             continue;
         }
-        if (std::fabs(targetX - p.x) < BinClearance ||
-            (ahead < 2.5f && std::fabs(at.x - p.x) < BinClearance)) {
+        if (std::fabs(targetX - p.x) < BinClearance || (ahead < 2.5f && std::fabs(at.x - p.x) < BinClearance)) {
             // Pass on the side she is heading for, or already on, whichever keeps her in the band.
             float side = targetX != p.x ? (targetX > p.x ? 1.f : -1.f) : (at.x >= p.x ? 1.f : -1.f);
             if (std::fabs(p.x + side * BinClearance) > bandHalfWidth) {
