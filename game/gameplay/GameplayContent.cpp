@@ -77,7 +77,10 @@ void RegisterGameplayContent(Engine::ComponentRegistry& components, Engine::Asse
         .Field("closeBagDuration", &Characters::CharacterDisguiseBagController::closeBagDuration).Check(NotNegative);
     components.Register<Suspects::SuspectCanvasController>("SuspectCanvasController");
     components.Register<Suspects::SuspectSignController>("SuspectSignController")
-        .Field("bigSign", &Suspects::SuspectSignController::bigSign).Required();
+        .Field("bigSign", &Suspects::SuspectSignController::bigSign).Required()
+        .Field("alertSprite", &Suspects::SuspectSignController::alertSprite)
+        .Field("alertAfter", &Suspects::SuspectSignController::alertAfter).Range(0, 60)
+        .Field("alertPunch", &Suspects::SuspectSignController::alertPunch).Range(0.1, 10);
 
     components.Register<Trashes::Trash>("Trash");
     components.Register<Trashes::TrashPhysicsController>("TrashPhysicsController");

@@ -24,7 +24,12 @@ Engine::Vec3 CameraSystem::FromMainWorldPointToUIWorldPoint(Engine::Vec3 positio
     if (!main || !ui) {
         return position;
     }
-    return ui->ScreenToWorldPoint(main->WorldToScreenPoint(position));
+    Engine::Vec3 screen = main->WorldToScreenPoint(position);
+    // The depth in front of the main camera means nothing to the UI camera: unprojected at that
+    // depth, a point of a perspective UI camera lands off the canvas plane, nearer the middle of
+    // the screen (a sign meant for his head showed at his belly).
+    screen.z = UIPlaneDistance;
+    return ui->ScreenToWorldPoint(screen);
 }
 
 } // namespace BrindleGames::Cameras

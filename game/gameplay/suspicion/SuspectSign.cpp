@@ -18,6 +18,9 @@ void SuspectSignController::Awake() {
             littleSigns.push_back(image);
         }
     }
+    if (bigSign) {
+        questionSprite = bigSign->sprite;
+    }
 }
 
 void SuspectSignController::HideAll() {
@@ -28,7 +31,9 @@ void SuspectSignController::HideAll() {
     if (bigSign) {
         bigSign->SetEnabled(false);
         bigSign->GetTransform().SetLocalScale(Engine::Vec3(0.f));
+        bigSign->sprite = questionSprite;
     }
+    alerting = false;
 }
 
 void SuspectSignController::Show(Engine::Transform& target) {
@@ -37,6 +42,9 @@ void SuspectSignController::Show(Engine::Transform& target) {
     show = true;
     Place();
     StartTask(AppearTask());
+    if (!alertSprite.empty()) {
+        StartTask(AlertTask());
+    }
 }
 
 void SuspectSignController::Hide() {
@@ -55,6 +63,31 @@ Engine::Task SuspectSignController::AppearTask() {
         bigSign->SetEnabled(true);
         co_await Engine::RunTask(SizeUpTask(bigSign, Engine::Vec3(1.f), BigSignSizeUpDuration));
     }
+}
+
+Engine::Task SuspectSignController::AlertTask() {
+    // Never before the big sign has finished growing: the two would fight over its scale.
+    const float appear = static_cast<float>(littleSigns.size()) * LittleSignInterval + BigSignSizeUpDuration;
+    co_await Engine::Seconds(std::max(alertAfter, appear));
+    Engine::Image* sign = bigSign.Get();
+    if (!sign) {
+        co_return;
+    }
+    alerting = true;
+    sign->SetEnabled(true);
+    sign->sprite = alertSprite;
+    const float duration = 0.2f;
+    float elapsed = 0.f;
+    while (elapsed < duration) {
+        const float t = std::clamp(elapsed / duration, 0.f, 1.f);
+        sign->GetTransform().SetLocalScale(Engine::Vec3(alertPunch + (1.f - alertPunch) * t));
+        elapsed += GetEngine().GetTime().deltaTime;
+        co_await Engine::EndOfFrame();
+        if (!bigSign) {
+            co_return;
+        }
+    }
+    sign->GetTransform().SetLocalScale(Engine::Vec3(1.f));
 }
 
 Engine::Task SuspectSignController::SizeUpTask(Engine::Ref<Engine::Image> image, Engine::Vec3 end, float duration) {

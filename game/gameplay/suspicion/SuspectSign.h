@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Task.h"
 
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -22,6 +23,11 @@ namespace BrindleGames::GamePlay::Suspects {
 class SuspectSignController final : public Engine::Component {
 public:
     Engine::Ref<Engine::Image> bigSign; // editor-set
+    // Editor-set: the big sign turns into this sprite (a "!") alertAfter seconds after it was shown,
+    // when he starts looking for real (the suspicion's grace time); empty keeps the "?" throughout.
+    std::string alertSprite;
+    float alertAfter = 0.5f;
+    float alertPunch = 1.3f; // the big sign's scale as it turns, easing back to 1
 
     void Awake() override;
     void Update() override;
@@ -31,6 +37,8 @@ public:
     void Hide();
 
     bool IsShown() const { return show; }
+    // The big sign shows its alert sprite.
+    bool IsAlerting() const { return alerting; }
     const std::vector<Engine::Image*>& LittleSigns() const { return littleSigns; }
     Engine::Vec3 ScreenPosition() const { return screenPosition; }
 
@@ -40,6 +48,7 @@ public:
 
 private:
     Engine::Task AppearTask();
+    Engine::Task AlertTask();
     Engine::Task SizeUpTask(Engine::Ref<Engine::Image> image, Engine::Vec3 end, float duration);
     void HideAll();
     void Place();
@@ -48,6 +57,8 @@ private:
     Engine::Ref<Engine::SceneObject> targetTransform;
     Engine::RectTransform* rectTransform = nullptr;
     bool show = false;
+    bool alerting = false;
+    std::string questionSprite; // the big sign's own sprite, taken on creation
     Engine::Vec3 screenPosition{0.f};
 };
 
