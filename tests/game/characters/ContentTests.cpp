@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 namespace {
@@ -30,13 +32,19 @@ TEST(AuthoredContent, TrackCharactersAndLevelsLoad) {
                             "characters/Follower", "game/Level"}) {
         EXPECT_NE(library.LoadTemplate(key, errors), nullptr) << key;
     }
-    int lastLength = 0;
+    // Levels run on a curve with a boss every fifth level: each boss is longer than the four before it.
+    int longestSinceBoss = 0;
     for (int n = 1; n <= 10; ++n) {
         auto* level = library.LoadAsset<BrindleGames::Levels::LevelData>("levels/Level" + std::to_string(n), errors);
         ASSERT_NE(level, nullptr) << n << errors.ToString();
         int length = static_cast<int>(level->PlatformData().front().Length());
-        EXPECT_GT(length, lastLength);
-        lastLength = length;
+        EXPECT_GT(length, 0) << n;
+        if (n % 5 == 0) {
+            EXPECT_GT(length, longestSinceBoss) << "boss level " << n;
+            longestSinceBoss = 0;
+        } else {
+            longestSinceBoss = std::max(longestSinceBoss, length);
+        }
         EXPECT_GE(level->LevelEndData().StepCount(), 5);
         EXPECT_LE(level->LevelEndData().StepCount(), 10);
     }
