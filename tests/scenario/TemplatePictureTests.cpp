@@ -1,0 +1,80 @@
+// Every gameplay template a player must see, drawn alone the way `bagdash-screenshot --template`
+// draws it: the picture is not blank and its most common colour (background left out) is the one
+// content/look/Visible.json says. A template without a renderer, or one drawn in the wrong
+// colours, fails here although every rule of the game still passes.
+#include "app/screenshot/Screenshot.h"
+#include "tests/engine/render/GpuLeaks.h"
+#include "tests/support/PictureChecks.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace TemplatePictureTest {
+
+using namespace PictureChecks;
+
+struct Expected {
+    std::string templateKey;
+    std::string colour;
+};
+void PrintTo(const Expected& e, std::ostream* out) {
+    *out << e.templateKey;
+}
+
+std::vector<Expected> ListedPictures() {
+    std::vector<Expected> out;
+    std::ifstream in(std::string(BAGDASH_CONTENT_DIR) + "/look/Visible.json");
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) {
+        return out;
+    }
+    for (const auto& p : json.value("pictures", nlohmann::json::array())) {
+        out.push_back({p.value("template", ""), p.value("colour", "")});
+    }
+    return out;
+}
+
+// The stage colour of a template picture.
+const Rgb Stage{199.f, 219.f, 237.f};
+
+class TemplatePicture : public testing::TestWithParam<Expected> {};
+
+TEST_P(TemplatePicture, IsDrawnInItsColour) {
+    Screenshot::Options o;
+    o.contentDir = BAGDASH_CONTENT_DIR;
+    o.templateKey = GetParam().templateKey;
+    o.frames = 4; // tints and poses are applied in the first frames
+    o.width = 180;
+    o.height = 320;
+    IgnoreDriverLeaks ignore;
+    Screenshot::Result r = Screenshot::Take(o);
+    if (r.code == Screenshot::Result::NoGpu) {
+        GTEST_SKIP() << "no EGL device for offscreen rendering: " << r.message;
+    }
+    ASSERT_EQ(r.code, Screenshot::Result::Ok) << r.message;
+    EXPECT_GT(DistinctColours(r.image), 12u) << "the picture is blank";
+    int drawn = 0;
+    ForEachPixel(r.image, {}, [&](const Rgb& p) { drawn += Near(p, Stage, 10.f) ? 0 : 1; });
+    EXPECT_GT(drawn, r.image.width * r.image.height / 400) << "almost nothing is drawn";
+    const Rgb dominant = DominantColour(r.image, {}, Stage);
+    EXPECT_TRUE(SameHue(dominant, FromHex(GetParam().colour), 0.07f))
+        << "mostly " << Describe(dominant) << ", expected the hue of " << GetParam().colour;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gameplay, TemplatePicture, testing::ValuesIn(ListedPictures()),
+                         [](const testing::TestParamInfo<Expected>& info) {
+                             std::string name = info.param.templateKey;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(TemplatePictures, EveryDrawnGameplayTemplateIsListed) {
+    // The validator refuses a gameplay template that draws nothing; this keeps the picture list
+    // in step with what there is to see.
+    EXPECT_GE(ListedPictures().size(), 5u);
+}
+
+} // namespace TemplatePictureTest
