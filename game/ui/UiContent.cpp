@@ -21,6 +21,7 @@
 #include "game/ui/tutorials/EightSlideHandTutorial.h"
 #include "game/ui/tutorials/SwipeHandTutorial.h"
 #include "game/ui/tutorials/TapHandTutorial.h"
+#include "game/ui/tutorials/TurnTutorial.h"
 #include "game/ui/tutorials/TutorialSystem.h"
 #include "game/ui/windows/LoadingWindow.h"
 #include "game/ui/windows/NonMainSceneCanvas.h"
@@ -54,8 +55,10 @@ template <class T> Engine::TypeBuilder<T> TutorialFields(Engine::TypeBuilder<T> 
         .Field("handRectTransform", &T::handRectTransform)
         .Field("textRectTransform", &T::textRectTransform)
         .Field("text", &T::text)
-        .Field("duration", &T::duration).Range(0.01, 1e3)
-        .Field("delayBetweenLoops", &T::delayBetweenLoops).Range(0, 1e3)
+        .Field("duration", &T::duration)
+        .Range(0.01, 1e3)
+        .Field("delayBetweenLoops", &T::delayBetweenLoops)
+        .Range(0, 1e3)
         .Field("ease", &T::ease, std::move(eases));
     return type;
 }
@@ -63,10 +66,14 @@ template <class T> Engine::TypeBuilder<T> TutorialFields(Engine::TypeBuilder<T> 
 template <class T> Engine::TypeBuilder<T> FeedbackFields(Engine::TypeBuilder<T> type) {
     WindowFields(type)
         .Field("content", &T::content)
-        .Field("duration", &T::duration).Range(0.01, 100)
-        .Field("scale", &T::scale).Range(0, 100)
-        .Field("rotationAngle", &T::rotationAngle).Range(-360, 360)
-        .Field("rotationRepeat", &T::rotationRepeat).Range(0, 100)
+        .Field("duration", &T::duration)
+        .Range(0.01, 100)
+        .Field("scale", &T::scale)
+        .Range(0, 100)
+        .Field("rotationAngle", &T::rotationAngle)
+        .Range(-360, 360)
+        .Field("rotationRepeat", &T::rotationRepeat)
+        .Range(0, 100)
         .Field("disappearAncOffset", &T::disappearAncOffset)
         .Field("hasFadeOffDisappear", &T::hasFadeOffDisappear);
     return type;
@@ -84,13 +91,15 @@ Engine::EnumNames<Feedback::EmojiType> EmojiNames() {
 } // namespace
 
 void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
-    components.Register<WindowSystem>("WindowSystem").Field("windowTemplates", &WindowSystem::windowTemplates);
+    components.Register<WindowSystem>("WindowSystem")
+        .Field("windowTemplates", &WindowSystem::windowTemplates);
     WindowFields(components.Register<LoadingWindow>("LoadingWindow"));
     components.Register<NonMainSceneCanvas>("NonMainSceneCanvas");
 
     WindowFields(components.Register<MainMenuWindow>("MainMenuWindow"));
     WindowFields(components.Register<GamePlayWindow>("GamePlayWindow"));
-    WindowFields(components.Register<GameWonWindow>("GameWonWindow")).Field("nextButton", &GameWonWindow::nextButton);
+    WindowFields(components.Register<GameWonWindow>("GameWonWindow"))
+        .Field("nextButton", &GameWonWindow::nextButton);
     WindowFields(components.Register<GameFailedWindow>("GameFailedWindow"))
         .Field("retryButton", &GameFailedWindow::retryButton);
     WindowFields(components.Register<StaticMainCanvas>("StaticMainCanvas"));
@@ -98,7 +107,8 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
         .Field("textCanvasGroup", &ToastMessageWindow::textCanvasGroup)
         .Field("textPanelRectTransform", &ToastMessageWindow::textPanelRectTransform)
         .Field("toastText", &ToastMessageWindow::toastText);
-    components.Register<GamePlay::UI::LevelPanel>("LevelPanel").Field("levelText", &GamePlay::UI::LevelPanel::levelText);
+    components.Register<GamePlay::UI::LevelPanel>("LevelPanel")
+        .Field("levelText", &GamePlay::UI::LevelPanel::levelText);
     components.Register<GamePlay::UI::PlayButton>("PlayButton");
     components.Register<RestartButton>("RestartButton");
 
@@ -111,6 +121,12 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
         .Field("tapRectTransform", &TapHandTutorial::tapRectTransform)
         .Field("tapImage", &TapHandTutorial::tapImage);
     TutorialFields(components.Register<EightSlideHandTutorial>("EightSlideHandTutorial"));
+    components.Register<TurnTutorial>("TurnTutorial")
+        .Field("levelNumbers", &TurnTutorial::levelNumbers)
+        .Field("slowTimeScale", &TurnTutorial::slowTimeScale)
+        .Range(0.05, 1)
+        .Field("letGoText", &TurnTutorial::letGoText)
+        .Field("waitText", &TurnTutorial::waitText);
 
     using namespace PopUp;
     components.Register<PopUpSystem>("PopUpSystem").Field("popupTemplates", &PopUpSystem::popupTemplates);
@@ -122,8 +138,10 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
     components.Register<Settings::SettingsPanel>("SettingsPanel");
 
     using namespace Feedback;
-    components.Register<FeedbackSystem>("FeedbackSystem").Field("feedbackTemplates", &FeedbackSystem::feedbackTemplates);
-    FeedbackFields(components.Register<TextFeedback>("TextFeedback")).Field("textMesh", &TextFeedback::textMesh);
+    components.Register<FeedbackSystem>("FeedbackSystem")
+        .Field("feedbackTemplates", &FeedbackSystem::feedbackTemplates);
+    FeedbackFields(components.Register<TextFeedback>("TextFeedback"))
+        .Field("textMesh", &TextFeedback::textMesh);
     FeedbackFields(components.Register<EmojiFeedback>("EmojiFeedback"))
         .Field("image", &EmojiFeedback::image)
         .Field("emojiSpriteData", &EmojiFeedback::emojiSpriteData)

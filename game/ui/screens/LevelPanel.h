@@ -21,6 +21,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnLevelLoaded(const Levels::LevelLoadedEvent& event);
+
+private:
+    void Refresh();
 };
 
 } // namespace BrindleGames::GamePlay::UI

@@ -9,6 +9,7 @@
 #include "game/framework/BaseSystem.h"
 #include "game/ui/screens/StaticMainCanvas.h"
 #include "game/ui/tutorials/BaseHandTutorial.h"
+#include "game/ui/windows/UiReparent.h"
 #include "game/ui/windows/WindowSystem.h"
 
 #include <vector>
@@ -24,13 +25,16 @@ public:
     // Editor-set.
     std::vector<const Engine::Template*> handTutorialTemplates;
 
-    const std::vector<const Engine::Template*>& HandTutorialTemplates() const { return handTutorialTemplates; }
+    const std::vector<const Engine::Template*>& HandTutorialTemplates() const {
+        return handTutorialTemplates;
+    }
 
     // The registered windows that are hand tutorials, pooled (hidden) ones included.
     std::vector<IHandTutorial*> HandTutorials() const;
 
     template <class T> T* ForceGet(const Engine::Template* source = nullptr);
-    template <class T> void Hide(Windows::OptionalSeconds delay = {}, Windows::OptionalSeconds duration = {}) {
+    template <class T>
+    void Hide(Windows::OptionalSeconds delay = {}, Windows::OptionalSeconds duration = {}) {
         if (T* tutorial = ForceGet<T>()) {
             tutorial->Disappear(delay, duration, false);
         }
@@ -62,11 +66,14 @@ template <class T> T* TutorialSystem::ForceGet(const Engine::Template* source) {
             return existing;
         }
     }
-    Engine::SceneObject& instance = Engine::ObjectPool::Of(GetEngine()).Spawn(*source, SafeAreaTransform(), false);
+    // Spawned loose, then moved under the panel keeping its local layout (anchors included).
+    Engine::SceneObject& instance = Engine::ObjectPool::Of(GetEngine()).Spawn(*source, nullptr, false);
+    Windows::ReparentKeepingAnchors(instance, SafeAreaTransform());
     T* spawned = dynamic_cast<T*>(instance.GetComponent<IHandTutorial>());
     instance.GetTransform().SetAsLastSibling();
     if (!spawned) {
-        Engine::Debug::LogError("Hand tutorial template '" + source->Key() + "' does not hold the tutorial asked for.");
+        Engine::Debug::LogError("Hand tutorial template '" + source->Key() +
+                                "' does not hold the tutorial asked for.");
     }
     return spawned;
 }

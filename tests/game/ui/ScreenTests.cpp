@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/framework/events/LevelEvents.h"
@@ -63,12 +62,14 @@ TEST_F(ScreenTests, RestartButtonLoadsOncePerEnablingAndNeverWhileDisabled) {
 TEST_F(ScreenTests, NextAndRetryButtonsSetAndLoadTheLevel) {
     const std::vector<std::string> load{"SetLevel", "SetLevelContoller", "LoadLevel"};
     Engine::SceneObject* blocker = nullptr;
-    auto won = WindowTemplate<GameWonWindow>("windows/GameWonWindow", [this](Engine::SceneObject& root, GameWonWindow& w) {
-        w.nextButton = &engine->CreateObject("Next", &root.GetTransform()).AddComponent<Engine::Button>();
-    });
+    auto won = WindowTemplate<GameWonWindow>(
+        "windows/GameWonWindow", [this](Engine::SceneObject& root, GameWonWindow& w) {
+            w.nextButton = &engine->CreateObject("Next", &root.GetTransform()).AddComponent<Engine::Button>();
+        });
     auto failed = WindowTemplate<GameFailedWindow>(
         "windows/GameFailedWindow", [this, &blocker](Engine::SceneObject& root, GameFailedWindow& w) {
-            w.retryButton = &engine->CreateObject("Retry", &root.GetTransform()).AddComponent<Engine::Button>();
+            w.retryButton =
+                &engine->CreateObject("Retry", &root.GetTransform()).AddComponent<Engine::Button>();
             blocker = &engine->CreateObject("Blocker", &root.GetTransform());
             blocker->SetActive(false);
             w.blockerObject = blocker;
@@ -106,6 +107,9 @@ TEST_F(ScreenTests, LevelPanelShowsTheHighestLevelWhileEnabled) {
     highestLevel = 8;
     EventSystem::EventManager::Send(Levels::LevelLoadedEvent::Create(nullptr, nullptr));
     EXPECT_EQ(label.text, "Level 7");
+    // A hidden screen misses the next level's load; it catches up when shown again.
+    panel.SetEnabled(true);
+    EXPECT_EQ(label.text, "Level 8");
 }
 
 TEST_F(ScreenTests, StateScreensAreCreatedOnceShownAndDeactivatedWhenHidden) {
@@ -132,15 +136,13 @@ TEST_F(ScreenTests, StateScreensAreCreatedOnceShownAndDeactivatedWhenHidden) {
 }
 
 TEST_F(ScreenTests, ToastRestartsItsFadeAndSlideOnANewMessage) {
-    auto toast = WindowTemplate<ToastMessageWindow>("windows/ToastMessageWindow",
-                                                    [this](Engine::SceneObject& root, ToastMessageWindow& w) {
-                                                        Engine::SceneObject& strip =
-                                                            engine->CreateObject("Strip", &root.GetTransform());
-                                                        w.textCanvasGroup = &strip.AddComponent<Engine::CanvasGroup>();
-                                                        w.textPanelRectTransform =
-                                                            &strip.AddComponent<Engine::RectTransform>();
-                                                        w.toastText = &strip.AddComponent<Engine::Text>();
-                                                    });
+    auto toast = WindowTemplate<ToastMessageWindow>(
+        "windows/ToastMessageWindow", [this](Engine::SceneObject& root, ToastMessageWindow& w) {
+            Engine::SceneObject& strip = engine->CreateObject("Strip", &root.GetTransform());
+            w.textCanvasGroup = &strip.AddComponent<Engine::CanvasGroup>();
+            w.textPanelRectTransform = &strip.AddComponent<Engine::RectTransform>();
+            w.toastText = &strip.AddComponent<Engine::Text>();
+        });
     Windows().windowTemplates = {toast.get()};
     ToastMessageWindow* window = Windows().ForceGet<ToastMessageWindow>();
     ASSERT_NE(window, nullptr);
