@@ -13,8 +13,10 @@
 #include "game/ui/popups/SettingsPanel.h"
 #include "game/ui/popups/SettingsPopUp.h"
 #include "game/ui/screens/LevelPanel.h"
+#include "game/ui/screens/OutcomeWords.h"
 #include "game/ui/screens/PlayButton.h"
 #include "game/ui/screens/RestartButton.h"
+#include "game/ui/screens/ScreenBeat.h"
 #include "game/ui/screens/ScreenWindows.h"
 #include "game/ui/screens/StaticMainCanvas.h"
 #include "game/ui/screens/ToastMessageWindow.h"
@@ -110,6 +112,19 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
     components.Register<GamePlay::UI::LevelPanel>("LevelPanel")
         .Field("levelText", &GamePlay::UI::LevelPanel::levelText);
     components.Register<GamePlay::UI::PlayButton>("PlayButton");
+    components.Register<LevelOutcome>("LevelOutcome");
+    components.Register<OutcomeWords>("OutcomeWords")
+        .Field("title", &OutcomeWords::title)
+        .Field("detail", &OutcomeWords::detail)
+        .Field("caughtTitle", &OutcomeWords::caughtTitle)
+        .Field("caughtDetail", &OutcomeWords::caughtDetail)
+        .Field("girlTitle", &OutcomeWords::girlTitle)
+        .Field("girlDetail", &OutcomeWords::girlDetail);
+    components.Register<ScreenBeat>("ScreenBeat")
+        .Field("beatSeconds", &ScreenBeat::beatSeconds)
+        .Range(0, 10)
+        .Field("fadeSeconds", &ScreenBeat::fadeSeconds)
+        .Range(0.01, 10);
     components.Register<RestartButton>("RestartButton");
 
     components.Register<TutorialSystem>("TutorialSystem")
