@@ -22,7 +22,9 @@ FlowLink& FlowLink::Current() {
     return link;
 }
 
-void FlowLink::ConfigureAndLoadLevel() { Run(Current().configureAndLoadLevel, "ConfigureAndLoadLevel"); }
+void FlowLink::ConfigureAndLoadLevel() {
+    Run(Current().configureAndLoadLevel, "ConfigureAndLoadLevel");
+}
 
 void FlowLink::SetAndLoadLevel() {
     Run(Current().setLevel, "SetLevel");
@@ -40,6 +42,16 @@ int FlowLink::HighestLevelNumber() {
     return number;
 }
 
-void FlowLink::StartGame() { Run(Current().startGame, "StartGame"); }
+void FlowLink::StartGame() {
+    Run(Current().startGame, "StartGame");
+}
+
+bool FlowLink::IsGamePlaying() {
+    bool playing = false;
+    if (Current().isGamePlaying) {
+        Engine::Guard("IsGamePlaying", [&] { playing = Current().isGamePlaying(); });
+    }
+    return playing;
+}
 
 } // namespace BrindleGames::Windows

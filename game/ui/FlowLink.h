@@ -14,6 +14,7 @@ struct FlowLink {
     std::function<void()> loadLevel;
     std::function<int()> highestLevelNumber;
     std::function<void()> startGame;
+    std::function<bool()> isGamePlaying;
 
     // The one table of the process.
     static FlowLink& Current();
@@ -24,6 +25,8 @@ struct FlowLink {
     static void SetAndLoadLevel();
     static int HighestLevelNumber();
     static void StartGame();
+    // False when unlinked: nothing to pause then.
+    static bool IsGamePlaying();
 };
 
 } // namespace BrindleGames::Windows

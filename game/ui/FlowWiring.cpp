@@ -33,6 +33,10 @@ void LinkInterfaceToFlow(Engine::Engine& engine) {
             states->StartGame();
         }
     };
+    link.isGamePlaying = [] {
+        auto* states = Brindle::GetSystem<GameStates::GameStateSystem>();
+        return states && states->IsGamePlaying();
+    };
 }
 
 } // namespace BrindleGames::Windows

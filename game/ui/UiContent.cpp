@@ -12,6 +12,7 @@
 #include "game/ui/popups/PopUpSystem.h"
 #include "game/ui/popups/SettingsPanel.h"
 #include "game/ui/popups/SettingsPopUp.h"
+#include "game/ui/popups/ToggleSwitch.h"
 #include "game/ui/screens/LevelPanel.h"
 #include "game/ui/screens/OutcomeWords.h"
 #include "game/ui/screens/PlayButton.h"
@@ -149,8 +150,23 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
         .Field("vibrationToggle", &SettingsPopUp::vibrationToggle)
         .Field("soundToggle", &SettingsPopUp::soundToggle)
         .Field("musicToggle", &SettingsPopUp::musicToggle)
-        .Field("privacyPolicyButton", &SettingsPopUp::privacyPolicyButton);
+        .Field("privacyPolicyButton", &SettingsPopUp::privacyPolicyButton)
+        .Field("closeButton", &SettingsPopUp::closeButton)
+        .Field("pausesPlay", &SettingsPopUp::pausesPlay);
     components.Register<Settings::SettingsPanel>("SettingsPanel");
+    components.Register<ToggleSwitch>("ToggleSwitch")
+        .Field("toggle", &ToggleSwitch::toggle)
+        .Field("knob", &ToggleSwitch::knob)
+        .Field("track", &ToggleSwitch::track)
+        .Field("stateText", &ToggleSwitch::stateText)
+        .Field("onPosition", &ToggleSwitch::onPosition)
+        .Field("offPosition", &ToggleSwitch::offPosition)
+        .Field("onColor", &ToggleSwitch::onColor)
+        .Field("offColor", &ToggleSwitch::offColor)
+        .Field("onText", &ToggleSwitch::onText)
+        .Field("offText", &ToggleSwitch::offText)
+        .Field("onTextPosition", &ToggleSwitch::onTextPosition)
+        .Field("offTextPosition", &ToggleSwitch::offTextPosition);
 
     using namespace Feedback;
     components.Register<FeedbackSystem>("FeedbackSystem")

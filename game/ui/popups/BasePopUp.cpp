@@ -44,7 +44,9 @@ void BasePopUp::Initialize() {
     }
 }
 
-void BasePopUp::OnBackgroundTap() { Disappear({}, {}, false); }
+void BasePopUp::OnBackgroundTap() {
+    Disappear({}, {}, false);
+}
 
 void BasePopUp::OnDisappearingComplete() {
     BaseWindow::OnDisappearingComplete();

@@ -8,13 +8,17 @@
 #include "game/audio/SoundSystem.h"
 #include "game/audio/VibrationSystem.h"
 #include "game/framework/Brindle.h"
+#include "game/framework/TimeScaleSystem.h"
+#include "game/ui/FlowLink.h"
 
 #include <string>
 
 namespace BrindleGames::Windows::PopUp {
 
 namespace {
-std::string Flag(bool value) { return value ? "True" : "False"; }
+std::string Flag(bool value) {
+    return value ? "True" : "False";
+}
 
 // The switch starts from the setting before it gets a listener, so building the pop-up changes nothing.
 template <class F> void Bind(Engine::Toggle* toggle, bool isOn, SettingsPopUp& popUp, F change) {
@@ -47,6 +51,59 @@ void SettingsPopUp::Initialize() {
         // What the privacy policy opens is not decided yet; the button answers with its click sound only.
         privacy->onClick.AddListener([] {});
     }
+    if (Engine::Button* close = closeButton.Get()) {
+        Engine::Ref<SettingsPopUp> self(this);
+        close->onClick.AddListener([self] {
+            if (SettingsPopUp* p = self.Get()) {
+                p->OnBackgroundTap();
+            }
+        });
+    }
+}
+
+void SettingsPopUp::OnPreAppear() {
+    BasePopUp::OnPreAppear();
+    PausePlay();
+}
+
+void SettingsPopUp::OnDisappearingComplete() {
+    ResumePlay();
+    BasePopUp::OnDisappearingComplete();
+}
+
+void SettingsPopUp::OnDestroy() {
+    ResumePlay();
+    BasePopUp::OnDestroy();
+}
+
+namespace {
+void SetTimeScale(Engine::Engine& engine, float scale) {
+    // Found, not made: this also runs while the scene closes.
+    if (Engine::Component* system = Brindle::Find(typeid(TimeScale::TimeScaleSystem))) {
+        static_cast<TimeScale::TimeScaleSystem*>(system)->SetTimeScale(scale);
+    } else {
+        engine.GetTime().timeScale = scale;
+    }
+}
+} // namespace
+
+// A stopped clock stands the whole level still (his suspicion included) without leaving the
+// playing state, whose end would stop the level for good.
+void SettingsPopUp::PausePlay() {
+    if (!pausesPlay || pausedPlay || !FlowLink::IsGamePlaying()) {
+        return;
+    }
+    timeScaleBeforePause = GetEngine().GetTime().timeScale;
+    SetTimeScale(GetEngine(), 0.f);
+    pausedPlay = true;
+}
+
+void SettingsPopUp::ResumePlay() {
+    if (!pausedPlay) {
+        return;
+    }
+    pausedPlay = false;
+    SetTimeScale(GetEngine(), timeScaleBeforePause);
 }
 
 void SettingsPopUp::ChangeVibrationStatus() {
@@ -81,7 +138,8 @@ Engine::Task SettingsPopUp::AppearProgress() {
     }
     Engine::Tween grow = Engine::TweenEngine::Get()
                              .LocalScale(contents->GetTransform(), 1.f, 0.3f)
-                             .SetEase(Engine::Ease::OutBack);
+                             .SetEase(Engine::Ease::OutBack)
+                             .SetUnscaledTime();
     co_await grow.Completion();
 }
 

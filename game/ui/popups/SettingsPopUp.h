@@ -18,6 +18,12 @@ public:
     Engine::Ref<Engine::Toggle> soundToggle;
     Engine::Ref<Engine::Toggle> musicToggle;
     Engine::Ref<Engine::Button> privacyPolicyButton;
+    // Editor-set: closes the pop-up like a tap on the backdrop.
+    Engine::Ref<Engine::Button> closeButton;
+    // Editor-set: while the pop-up is open during play, the game stands still.
+    bool pausesPlay = true;
+
+    bool IsPausingPlay() const { return pausedPlay; }
 
     // Each flips its service's setting, whatever the switch now shows.
     void ChangeVibrationStatus();
@@ -27,6 +33,16 @@ public:
 protected:
     void Initialize() override;
     Engine::Task AppearProgress() override;
+    void OnPreAppear() override;
+    void OnDisappearingComplete() override;
+    void OnDestroy() override;
+
+private:
+    void PausePlay();
+    void ResumePlay();
+
+    bool pausedPlay = false;
+    float timeScaleBeforePause = 1.f;
 };
 
 } // namespace BrindleGames::Windows::PopUp

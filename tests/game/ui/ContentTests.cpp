@@ -1,10 +1,9 @@
 #include "UiFixture.h"
-
 #include "engine/content/ContentLibrary.h"
-#include "engine/ui/Button.h"
 #include "engine/registry/EngineContent.h"
-#include "game/characters/input/InputContent.h"
+#include "engine/ui/Button.h"
 #include "game/audio/AudioContent.h"
+#include "game/characters/input/InputContent.h"
 #include "game/economy/EconomyContent.h"
 #include "game/ui/UiContent.h"
 #include "game/ui/screens/ScreenWindows.h"
@@ -68,8 +67,13 @@ TEST_F(UiFixture, AuthoredTemplatesLoadAndHoldTheirWindows) {
     EXPECT_TRUE(wonWindow->nextButton);
     EXPECT_TRUE(failedWindow->retryButton);
     EXPECT_TRUE(failedWindow->blockerObject);
-    EXPECT_TRUE(toastWindow->textCanvasGroup && toastWindow->textPanelRectTransform && toastWindow->toastText);
+    EXPECT_TRUE(toastWindow->textCanvasGroup && toastWindow->textPanelRectTransform &&
+                toastWindow->toastText);
     Engine::PointerEventData tapData;
+    // The screen takes no taps during its short beat, then the button works.
+    wonWindow->nextButton->OnPointerClick(tapData);
+    EXPECT_TRUE(calls.empty());
+    Frames(60);
     wonWindow->nextButton->OnPointerClick(tapData);
     EXPECT_EQ(calls, (std::vector<std::string>{"SetLevel", "SetLevelContoller", "LoadLevel"}));
     // The windows hold the loaded assets (the currency of their panels): they go before the content does.

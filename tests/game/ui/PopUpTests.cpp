@@ -10,6 +10,7 @@
 #include "game/ui/feedback/TextFeedback.h"
 #include "game/ui/popups/PopUpSystem.h"
 #include "game/ui/popups/SettingsPopUp.h"
+#include "game/ui/popups/ToggleSwitch.h"
 #include "game/ui/screens/StaticMainCanvas.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -34,15 +35,22 @@ protected:
         safe.AddComponent<Engine::SafeAreaPanel>();
         safeArea = &safe;
         engine->CreateObject("VibrationSystem").AddComponent<BrindleGames::Vibration::VibrationSystem>();
-        settingsTemplate = WindowTemplate<SettingsPopUp>("popups/Settings", [](Engine::SceneObject& root, SettingsPopUp& p) {
-            root.AddComponent<Engine::Image>();
-            root.AddComponent<Engine::Button>();
-            Engine::SceneObject& contents = Engine::Engine::Current().CreateObject("Contents", &root.GetTransform());
-            contents.AddComponent<Engine::RectTransform>();
-            Engine::SceneObject& toggle = Engine::Engine::Current().CreateObject("Vibration", &contents.GetTransform());
-            toggle.AddComponent<Engine::RectTransform>();
-            p.vibrationToggle = &toggle.AddComponent<Engine::Toggle>();
-        });
+        settingsTemplate =
+            WindowTemplate<SettingsPopUp>("popups/Settings", [](Engine::SceneObject& root, SettingsPopUp& p) {
+                root.AddComponent<Engine::Image>();
+                root.AddComponent<Engine::Button>();
+                Engine::SceneObject& contents =
+                    Engine::Engine::Current().CreateObject("Contents", &root.GetTransform());
+                contents.AddComponent<Engine::RectTransform>();
+                Engine::SceneObject& toggle =
+                    Engine::Engine::Current().CreateObject("Vibration", &contents.GetTransform());
+                toggle.AddComponent<Engine::RectTransform>();
+                p.vibrationToggle = &toggle.AddComponent<Engine::Toggle>();
+                Engine::SceneObject& close =
+                    Engine::Engine::Current().CreateObject("Close", &contents.GetTransform());
+                close.AddComponent<Engine::RectTransform>();
+                p.closeButton = &close.AddComponent<Engine::Button>();
+            });
         auto& popUps = engine->CreateObject("PopUpSystem").AddComponent<PopUpSystem>();
         popUps.popupTemplates = {settingsTemplate.get()};
         Frame();
@@ -100,6 +108,63 @@ TEST_F(PopUpTests, BackdropTapClosesAndDestroysAtTheEndOfThatFrame) {
     EXPECT_EQ(PopUps().Get<SettingsPopUp>(), nullptr);
 }
 
+// Closes within a few frames, by the backdrop or by the close button.
+void CloseAndWait(UiFixture& fixture, SettingsPopUp* p, bool byCloseButton,
+                  const std::function<void()>& frame) {
+    Engine::Ref<SettingsPopUp> ref(p);
+    (byCloseButton ? p->closeButton.Get() : p->BackgroundButton())->onClick.Invoke();
+    for (int i = 0; i < 10 && ref; ++i) {
+        frame();
+    }
+    EXPECT_FALSE(ref) << (byCloseButton ? "close button" : "backdrop");
+    (void)fixture;
+}
+
+TEST_F(PopUpTests, OpenDuringPlayTheGameStandsStillUntilClosedByEitherWay) {
+    struct Case {
+        bool playing;
+        float scaleBefore;
+        bool byCloseButton;
+    };
+    for (const Case& c : {Case{true, 1.f, true}, Case{true, 0.35f, false}, Case{false, 1.f, true}}) {
+        playing = c.playing;
+        engine->GetTime().timeScale = c.scaleBefore;
+        SettingsPopUp* p = OpenSettings();
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->IsVisible()) << "it grows in real time, also with the clock stopped";
+        EXPECT_FLOAT_EQ(engine->GetTime().timeScale, c.playing ? 0.f : c.scaleBefore);
+        CloseAndWait(*this, p, c.byCloseButton, [this] { Frame(); });
+        EXPECT_FLOAT_EQ(engine->GetTime().timeScale, c.scaleBefore) << "the clock runs as it did before";
+    }
+    engine->GetTime().timeScale = 1.f;
+}
+
+TEST_F(PopUpTests, SwitchShowsItsStateByPositionWordAndColour) {
+    Engine::SceneObject& row = engine->CreateObject("Row");
+    row.AddComponent<Engine::RectTransform>();
+    auto& toggle = row.AddComponent<Engine::Toggle>();
+    Engine::SceneObject& trackObject = engine->CreateObject("Track", &row.GetTransform());
+    trackObject.AddComponent<Engine::RectTransform>();
+    auto& track = trackObject.AddComponent<Engine::Image>();
+    Engine::SceneObject& knobObject = engine->CreateObject("Knob", &trackObject.GetTransform());
+    auto& knob = knobObject.AddComponent<Engine::RectTransform>();
+    Engine::SceneObject& wordObject = engine->CreateObject("State", &trackObject.GetTransform());
+    wordObject.AddComponent<Engine::RectTransform>();
+    auto& word = wordObject.AddComponent<Engine::Text>();
+    auto& look = row.AddComponent<ToggleSwitch>();
+    look.toggle = &toggle;
+    look.knob = &knob;
+    look.track = &track;
+    look.stateText = &word;
+    for (bool on : {false, true, false}) {
+        toggle.SetIsOnWithoutNotify(on);
+        Frame();
+        EXPECT_EQ(knob.AnchoredPosition(), on ? look.onPosition : look.offPosition);
+        EXPECT_EQ(word.text, on ? look.onText : look.offText);
+        EXPECT_EQ(track.color, on ? look.onColor : look.offColor);
+    }
+}
+
 TEST_F(PopUpTests, ReopenedTogglesShowTheSettingChangedBefore) {
     auto* vibration = BrindleGames::Brindle::GetSystem<BrindleGames::Vibration::VibrationSystem>();
     const bool before = vibration->IsVibrationEnabled();
@@ -119,11 +184,13 @@ class FeedbackTests : public PopUpTests {
 protected:
     void SetUp() override {
         PopUpTests::SetUp();
-        textTemplate = WindowTemplate<TextFeedback>("feedback/Text", [](Engine::SceneObject& root, TextFeedback& f) {
-            f.content = root.GetComponent<Engine::RectTransform>();
-            f.textMesh = &root.AddComponent<Engine::Text>();
-        });
-        engine->CreateObject("FeedbackSystem").AddComponent<FeedbackSystem>().feedbackTemplates = {textTemplate.get()};
+        textTemplate =
+            WindowTemplate<TextFeedback>("feedback/Text", [](Engine::SceneObject& root, TextFeedback& f) {
+                f.content = root.GetComponent<Engine::RectTransform>();
+                f.textMesh = &root.AddComponent<Engine::Text>();
+            });
+        engine->CreateObject("FeedbackSystem").AddComponent<FeedbackSystem>().feedbackTemplates = {
+            textTemplate.get()};
     }
     FeedbackSystem& Feedbacks() { return *BrindleGames::Brindle::GetSystem<FeedbackSystem>(); }
     // Seconds until the feedback has gone back to the pool.

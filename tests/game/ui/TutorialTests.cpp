@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/core/Log.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/Graphic.h"
@@ -37,13 +36,12 @@ protected:
         Engine::SceneObject& safeArea = engine->CreateObject("SafeArea", &canvasObject.GetTransform());
         safeAreaRect = &safeArea.AddComponent<Engine::RectTransform>();
         safeArea.AddComponent<Engine::SafeAreaPanel>();
-        swipe = WindowTemplate<SwipeHandTutorial>("tutorials/SwipeHandTutorial",
-                                                  [this](Engine::SceneObject& root, SwipeHandTutorial& t) {
-                                                      Engine::SceneObject& hand =
-                                                          engine->CreateObject("Hand", &root.GetTransform());
-                                                      t.handRectTransform = &hand.AddComponent<Engine::RectTransform>();
-                                                      t.handImage = &hand.AddComponent<Engine::Image>();
-                                                  });
+        swipe = WindowTemplate<SwipeHandTutorial>(
+            "tutorials/SwipeHandTutorial", [this](Engine::SceneObject& root, SwipeHandTutorial& t) {
+                Engine::SceneObject& hand = engine->CreateObject("Hand", &root.GetTransform());
+                t.handRectTransform = &hand.AddComponent<Engine::RectTransform>();
+                t.handImage = &hand.AddComponent<Engine::Image>();
+            });
         tutorials = &engine->CreateObject("TutorialSystem").AddComponent<TutorialSystem>();
         tutorials->handTutorialTemplates = {swipe.get()};
         EventManager::RegisterHandler<&GateListener::OnAppeared>(&gate);

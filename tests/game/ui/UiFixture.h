@@ -54,6 +54,7 @@ protected:
         link.loadLevel = [this] { calls.push_back("LoadLevel"); };
         link.highestLevelNumber = [this] { return highestLevel; };
         link.startGame = [this] { calls.push_back("StartGame"); };
+        link.isGamePlaying = [this] { return playing; };
     }
     void TearDown() override {
         FlowLink::Current() = saved;
@@ -70,8 +71,8 @@ protected:
 
     // A window root with a rect and a canvas group, plus whatever fill adds.
     template <class W>
-    std::unique_ptr<Engine::Template> WindowTemplate(std::string key,
-                                                     std::function<void(Engine::SceneObject&, W&)> fill = {}) {
+    std::unique_ptr<Engine::Template>
+    WindowTemplate(std::string key, std::function<void(Engine::SceneObject&, W&)> fill = {}) {
         return std::make_unique<Engine::Template>(std::move(key), [fill](Engine::SceneObject& root) {
             root.AddComponent<Engine::RectTransform>();
             root.AddComponent<Engine::CanvasGroup>();
@@ -85,6 +86,7 @@ protected:
 
     std::vector<std::string> calls;
     int highestLevel = 1;
+    bool playing = false;
     FlowLink saved;
 };
 

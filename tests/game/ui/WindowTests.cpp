@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-
 #include "engine/core/Log.h"
 #include "game/ui/windows/LoadingType.h"
 #include "game/ui/windows/LoadingWindow.h"
