@@ -16,7 +16,8 @@ constexpr int ListLate = 2;
 constexpr uint8_t ListBits[3] = {HookUpdate, HookFixedUpdate, HookLateUpdate};
 } // namespace
 
-Engine::Engine(const EngineConfig& config) : random(config.seed), tasks(time), scheduler(tasks), scenes(*this) {
+Engine::Engine(const EngineConfig& config)
+    : random(config.seed), tasks(time), scheduler(tasks), scenes(*this) {
     time.fixedDeltaTime = config.fixedDeltaTime;
     previous = currentEngine;
     currentEngine = this;
@@ -44,7 +45,9 @@ Engine& Engine::Current() {
     return *currentEngine;
 }
 
-Engine* Engine::CurrentOrNull() { return currentEngine; }
+Engine* Engine::CurrentOrNull() {
+    return currentEngine;
+}
 
 void Engine::AddModule(EngineModule& module) {
     if (std::find(modules.begin(), modules.end(), &module) == modules.end()) {
@@ -52,7 +55,9 @@ void Engine::AddModule(EngineModule& module) {
     }
 }
 
-void Engine::RemoveModule(EngineModule& module) { std::erase(modules, &module); }
+void Engine::RemoveModule(EngineModule& module) {
+    std::erase(modules, &module);
+}
 
 // --- The frame -------------------------------------------------------------------------------
 
@@ -493,7 +498,8 @@ SceneObject& Engine::Instantiate(const Template& source, const Vec3& position, c
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {
     if (object.transform.Parent()) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects; '" + object.Name() + "' is not one.");
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects; '" + object.Name() +
+                          "' is not one.");
         return;
     }
     PlaceUnder(object, nullptr, &scenes.PersistentScene(), true);
@@ -704,11 +710,19 @@ void Engine::NotifyAll(bool paused, bool quit) {
     }
 }
 
-void Engine::SetApplicationPaused(bool paused) { NotifyAll(paused, false); }
+void Engine::SetApplicationPaused(bool paused) {
+    applicationPaused = paused;
+    NotifyAll(paused, false);
+}
 
 void Engine::Quit() {
     if (quitRequested) {
         return;
+    }
+    // The game saves when it goes to the background and skips its teardown on quit, so a quit
+    // that is not already in the background goes there first: otherwise the session is lost.
+    if (!applicationPaused) {
+        SetApplicationPaused(true);
     }
     quitRequested = true;
     NotifyAll(false, true);

@@ -176,9 +176,11 @@ public:
     SceneObject* FindWithTag(std::string_view tag);
     SceneObject* Find(std::string_view name);
 
-    // Application notifications from the platform, passed to every active component.
+    // Application notifications from the platform, passed to every active component. Quitting
+    // first pauses the application, unless it is paused already.
     void SetApplicationPaused(bool paused);
     void Quit();
+    bool ApplicationPaused() const { return applicationPaused; }
     bool QuitRequested() const { return quitRequested; }
 
     // Internal: called by SceneObject and Component.
@@ -233,6 +235,7 @@ private:
     std::vector<Ref<Component>> destroyComponents;
     double fixedAccumulator = 0.0;
     bool quitRequested = false;
+    bool applicationPaused = false;
     int destroyDepth = 0;
     int activationDepth = 0;
     Engine* previous = nullptr;

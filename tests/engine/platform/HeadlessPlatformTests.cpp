@@ -80,14 +80,54 @@ TEST(HeadlessPlatform, DeliversScriptedInputAndApplicationEventsOnTime) {
     while (again.BeginFrame(e2, dt)) {
         ++frame;
         for (const PointerEvent& ev : e2.Input().events) {
-            const char* phase = ev.phase == PointerPhase::Down ? "down" : ev.phase == PointerPhase::Up ? "up" : "move";
-            log.push_back(std::to_string(frame) + ":" + phase + "@" + std::to_string(static_cast<int>(ev.position.x)));
+            const char* phase = ev.phase == PointerPhase::Down ? "down"
+                                : ev.phase == PointerPhase::Up ? "up"
+                                                               : "move";
+            log.push_back(std::to_string(frame) + ":" + phase + "@" +
+                          std::to_string(static_cast<int>(ev.position.x)));
         }
         e2.Tick(dt);
     }
     // The release at frame 8 cuts the drag short where the pointer is.
-    EXPECT_EQ(log, (std::vector<std::string>{"2:down@500", "5:move@550", "6:move@600", "7:move@650", "8:up@650"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"2:down@500", "5:move@550", "6:move@600", "7:move@650", "8:up@650"}));
     EXPECT_EQ(engine.GetScreen().safeArea.height, 1900.f);
-    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"pause@9", "resume@10", "quit"}));
+    // The quit goes to the background first, where the game saves.
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"pause@9", "resume@10", "pause@11", "quit"}));
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST(HeadlessPlatform, QuittingPausesFirstUnlessAlreadyPaused) {
+    struct Case {
+        const char* events;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {R"([{"frame": 3, "quit": true}])", {"pause@3", "quit"}},
+        {R"([{"frame": 2, "pause": true}, {"frame": 4, "quit": true}])", {"pause@2", "quit"}},
+        {R"([{"frame": 2, "pause": true}, {"frame": 3, "resume": true}, {"frame": 4, "quit": true}])",
+         {"pause@2", "resume@3", "pause@4", "quit"}},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(std::string(R"({"events": )") + c.events + "}", script, error)) << error;
+        HeadlessPlatform platform(HeadlessConfig{});
+        platform.SetScript(script);
+        Engine::Engine engine;
+        engine.Scenes().SetBuildScenes({{"S", "s"}});
+        engine.Scenes().LoadScene("S");
+        auto& watcher = engine.CreateObject("W").AddComponent<AppWatcher>();
+        while (RunFrame(platform, engine)) {
+        }
+        EXPECT_EQ(watcher.seen, c.seen) << c.events;
+    }
+    // A quit asked for directly (a closed window) goes the same way.
+    Engine::Engine engine;
+    engine.Scenes().SetBuildScenes({{"S", "s"}});
+    engine.Scenes().LoadScene("S");
+    auto& watcher = engine.CreateObject("W").AddComponent<AppWatcher>();
+    engine.Quit();
+    engine.Quit();
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"pause@1", "quit"}));
 }

@@ -16,7 +16,6 @@
 #include "game/framework/SaveSystem.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +52,10 @@ public:
 
     static std::string Name(BrindleGames::Flow::FlowWindow w) {
         using W = BrindleGames::Flow::FlowWindow;
-        return w == W::MainMenu ? "MainMenu" : w == W::GamePlay ? "GamePlay" : w == W::GameWon ? "GameWon" : "GameFailed";
+        return w == W::MainMenu   ? "MainMenu"
+               : w == W::GamePlay ? "GamePlay"
+               : w == W::GameWon  ? "GameWon"
+                                  : "GameFailed";
     }
 
 private:
@@ -66,7 +68,9 @@ public:
     std::vector<std::string> names;
     EventLog() { BrindleGames::EventSystem::EventManager::SetTraceSink(this); }
     ~EventLog() override { BrindleGames::EventSystem::EventManager::SetTraceSink(nullptr); }
-    void OnSend(const BrindleGames::EventSystem::EventTraceRecord& r) override { names.emplace_back(r.eventName); }
+    void OnSend(const BrindleGames::EventSystem::EventTraceRecord& r) override {
+        names.emplace_back(r.eventName);
+    }
 };
 
 class FlowFixture : public ::testing::Test {
@@ -115,6 +119,10 @@ protected:
                 if (s->IsStateActive()) {
                     s->StopState();
                 }
+            }
+            // Ended as a killed process would: the quit's pause would save this run for the next.
+            if (auto* saves = engine->FindFirstOfType<BrindleGames::Save::SaveSystem>()) {
+                saves->GetSceneObject().SetActive(false);
             }
             engine->Quit();
             engine.reset();

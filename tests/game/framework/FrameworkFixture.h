@@ -1,16 +1,14 @@
 // A fresh engine with a registry, a throwaway data folder and a preference store, for the service tests.
 #pragma once
 
-#include <functional>
-
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/SaveSystem.h"
 #include "game/framework/events/StartEvent.h"
 
+#include <functional>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +29,8 @@ protected:
     // Boots an engine over the same folder, as a new launch of the game would.
     // beforeSystems runs after the process-wide reset and before any system starts (to listen to
     // what they send while starting).
-    void Boot(bool withRegistry = true, bool hibritSave = true, const std::function<void()>& beforeSystems = {}) {
+    void Boot(bool withRegistry = true, bool hibritSave = true,
+              const std::function<void()>& beforeSystems = {}) {
         Shutdown();
         BrindleGames::Brindle::ResetForNewEngine();
         BrindleGames::Save::SaveSystem::ResetForNewEngine();
@@ -52,9 +51,14 @@ protected:
         saveObject.SetActive(true);
     }
 
-    // Quitting first, as the application does, so that teardown saves nothing behind the test's back.
+    // Quitting first, as the application does, so that teardown saves nothing behind the test's back;
+    // the save system is taken out first, since the application's quit goes to the background
+    // (which saves) and a test ends as a killed process would.
     void Shutdown() {
         if (engine) {
+            if (auto* saves = engine->FindFirstOfType<BrindleGames::Save::SaveSystem>()) {
+                saves->GetSceneObject().SetActive(false);
+            }
             engine->Quit();
             engine.reset();
         }
@@ -62,7 +66,9 @@ protected:
         preferences.reset();
     }
 
-    BrindleGames::Save::SaveSystem& Save() { return *BrindleGames::Brindle::GetSystem<BrindleGames::Save::SaveSystem>(); }
+    BrindleGames::Save::SaveSystem& Save() {
+        return *BrindleGames::Brindle::GetSystem<BrindleGames::Save::SaveSystem>();
+    }
     std::string BackupKey() const { return "BagDash_BACKUP"; }
 
     Engine::DataFolder folder;
