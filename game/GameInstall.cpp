@@ -14,7 +14,8 @@
 
 namespace BrindleGames {
 
-InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data, GameInstallOptions options) {
+InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data,
+                          GameInstallOptions options) {
     // One process may run several engines (tests, headless sessions): start the process-wide
     // state afresh so nothing of the last one is reached.
     Brindle::ResetForNewEngine();
@@ -26,7 +27,8 @@ InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data
 
     InstalledGame installed;
     installed.preferences = std::make_unique<Engine::PreferenceStore>(
-        data.FilePath("Preferences.json"), [](std::string_view m) { Engine::Debug::LogError(m); }, data.Writer());
+        data.FilePath("Preferences.json"), [](std::string_view m) { Engine::Debug::LogError(m); },
+        data.Writer());
     engine.AdoptModule(
         std::make_unique<Save::SaveStorage>(data.Path(), *installed.preferences, ProductName, data.Writer()));
 
@@ -41,7 +43,10 @@ InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data
     };
     hooks.showToast = [](const std::string& message) {
         auto* windows = Brindle::GetSystem<Windows::WindowSystem>();
-        if (auto* toast = windows ? windows->ForceGet<Windows::MainUISystem::ToastMessageWindow>() : nullptr) {
+        if (auto* toast =
+                windows ? windows->ForceGet<Windows::MainUISystem::ToastMessageWindow>() : nullptr) {
+            // The window first: a strip on a window that was never shown is never seen.
+            Windows::IWindowExtentions::Show(toast);
             toast->ShowPanel(message);
         }
     };

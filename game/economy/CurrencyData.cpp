@@ -21,28 +21,52 @@ Save::SaveSystem& Saves() {
 }
 } // namespace
 
-double CurrencyData::Currency() const { return Saves().Get<double>(SaveKey(), 0.0); }
+double CurrencyData::Currency() const {
+    return Saves().Get<double>(SaveKey(), 0.0);
+}
 
-void CurrencyData::Store(double amount) const { Saves().Set<double>(SaveKey(), std::max(amount, 0.0)); }
+void CurrencyData::Store(double amount) const {
+    Saves().Set<double>(SaveKey(), std::max(amount, 0.0));
+}
 
 double CurrencyData::SetCurrency(double amount, bool isAnimated) const {
     const double old = Currency();
     Store(amount);
+    // The change as stored (an overspend stops at 0), so that what a panel shows is what is kept.
+    const double stored = Currency();
     if (OnVisibleCurrencyUpdate.HasSubscribers()) {
-        OnVisibleCurrencyUpdate(amount - old, isAnimated);
+        OnVisibleCurrencyUpdate(stored - old, isAnimated);
     }
-    return Currency();
+    return stored;
 }
 
-double CurrencyData::SetCurrency(double amount, Engine::Vec2 senderPos, std::function<void()> onComplete) const {
+double CurrencyData::SetCurrency(double amount, Engine::Vec2 senderPos,
+                                 std::function<void()> onComplete) const {
     const double old = Currency();
     Store(amount);
+    const double stored = Currency();
     if (OnCurrencyUpdateFlow) {
         // A copy: the holder may hand the callback over while it runs.
         FlowCallback flow = OnCurrencyUpdateFlow;
-        Engine::Guard("currency flight", [&] { flow(amount - old, senderPos, std::move(onComplete)); });
+        Engine::Guard("currency flight", [&] { flow(stored - old, senderPos, std::move(onComplete)); });
     }
-    return Currency();
+    return stored;
+}
+
+void CurrencyData::HoldFlow(const void* holder, FlowCallback callback) const {
+    ReleaseFlow(holder);
+    flowHolders.emplace_back(holder, std::move(callback));
+    OnCurrencyUpdateFlow = flowHolders.back().second;
+}
+
+void CurrencyData::ReleaseFlow(const void* holder) const {
+    const auto it = std::find_if(flowHolders.begin(), flowHolders.end(),
+                                 [holder](const auto& h) { return h.first == holder; });
+    if (it == flowHolders.end()) {
+        return;
+    }
+    flowHolders.erase(it);
+    OnCurrencyUpdateFlow = flowHolders.empty() ? FlowCallback() : flowHolders.back().second;
 }
 
 std::string CurrencyData::DisplayText(double amount) const {

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace BrindleGames::AudioSystems::Sounds {
 class Sound;
@@ -18,7 +20,8 @@ namespace BrindleGames::Currency {
 
 class CurrencyData final : public Engine::Asset {
 public:
-    using FlowCallback = std::function<void(double delta, Engine::Vec2 senderPos, std::function<void()> onComplete)>;
+    using FlowCallback =
+        std::function<void(double delta, Engine::Vec2 senderPos, std::function<void()> onComplete)>;
 
     // Editor-set.
     std::string key;
@@ -37,8 +40,14 @@ public:
     // these are what the holders use to talk to each other, so they stay writable.
     // Called after a plain change with (delta, isAnimated).
     mutable MulticastCallback<double, bool> OnVisibleCurrencyUpdate;
-    // Called after a change that is to be shown as icons flying from senderPos; one holder at a time.
+    // Called after a change that is to be shown as icons flying from senderPos; one holder at a time:
+    // the most recent of those that hold it (HoldFlow) and have not let go (ReleaseFlow).
     mutable FlowCallback OnCurrencyUpdateFlow;
+
+    // Makes holder's callback the flight callback; when the holder lets go, the one that held it
+    // before and still holds it takes it back, so a screen going away does not cut off the others.
+    void HoldFlow(const void* holder, FlowCallback callback) const;
+    void ReleaseFlow(const void* holder) const;
 
     const std::string& Key() const { return key; }
     const std::string& IconSprite() const { return icon; }
@@ -61,7 +70,9 @@ public:
     // Stores amount and hands the change to the flight callback, whose receiver tells the plain
     // listeners when the icons arrive. With no flight holder nobody hears and onComplete is dropped.
     double SetCurrency(double amount, Engine::Vec2 senderPos, std::function<void()> onComplete) const;
-    double AddCurrency(double amount, bool isAnimated) const { return SetCurrency(Currency() + amount, isAnimated); }
+    double AddCurrency(double amount, bool isAnimated) const {
+        return SetCurrency(Currency() + amount, isAnimated);
+    }
     double AddCurrency(double amount, Engine::Vec2 senderPos, std::function<void()> onComplete) const {
         return SetCurrency(Currency() + amount, senderPos, std::move(onComplete));
     }
@@ -72,6 +83,8 @@ public:
 
 private:
     void Store(double amount) const;
+
+    mutable std::vector<std::pair<const void*, FlowCallback>> flowHolders;
 };
 
 } // namespace BrindleGames::Currency

@@ -2,16 +2,19 @@
 // scene to the first touch, and the first steps of a level.
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "game/characters/guy/CharacterFollower.h"
 #include "game/characters/guy/CharacterFollowerMovementController.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/characters/shopper/CharacterMovementController.h"
-
-#include <gtest/gtest.h>
+#include "game/publishing/PublishingHooks.h"
+#include "game/ui/screens/ToastMessageWindow.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 using namespace Runner;
 
@@ -21,7 +24,8 @@ class GameScenario : public testing::Test {
 protected:
     std::filesystem::path scriptFile =
         std::filesystem::temp_directory_path() /
-        ("bagdash-scenario-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+        ("bagdash-scenario-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         ".json");
 
     void TearDown() override { std::filesystem::remove(scriptFile); }
 
@@ -79,12 +83,11 @@ TEST_F(GameScenario, FromBootToTheFirstTouchInTheOrderOfTheCatalogue) {
     auto s = Boot(R"({"units": "fraction", "events": [{"time": 2.0, "press": [0.5, 0.4]},
                                                       {"time": 2.3, "release": true}]})");
     ASSERT_TRUE(StepUntil(*s, "GamePlayingEvent")) << "the first touch did not start the level";
-    const std::vector<std::string> order = {"GameInitialEvent",    "SceneLoadedEvent",
-                                            "LevelUnloadedEvent",  "GameSceneLoadedEvent",
-                                            "PlatformsSpawnedEvent", "CharacterSpawnedEvent",
-                                            "LevelLoadedEvent",    "GameReadyEvent",
-                                            "TutorialAppearingCompletedEvent", "FirstInputEvent",
-                                            "GamePlayingEvent"};
+    const std::vector<std::string> order = {
+        "GameInitialEvent",     "SceneLoadedEvent",      "LevelUnloadedEvent",
+        "GameSceneLoadedEvent", "PlatformsSpawnedEvent", "CharacterSpawnedEvent",
+        "LevelLoadedEvent",     "GameReadyEvent",        "TutorialAppearingCompletedEvent",
+        "FirstInputEvent",      "GamePlayingEvent"};
     std::vector<int> at = Positions(*s, order);
     for (size_t i = 0; i < order.size(); ++i) {
         EXPECT_GE(at[i], 0) << order[i] << " missing or out of order; trace: "
@@ -132,4 +135,20 @@ TEST_F(GameScenario, HoldingWalksDraggingSteersWithinTheBandReleasingStops) {
     EXPECT_NEAR(endPercent, percentAtRelease, 1e-3f) << "after the release they stand";
     EXPECT_GT(maxSideways, 0.1f) << "the drag steered her";
     EXPECT_LE(maxSideways, movement->MaxDistance() + 1e-3f) << "she stays within the band of the platform";
+}
+
+TEST_F(GameScenario, TheAdvertToastIsShownOnItsWindow) {
+    auto s = Boot(R"({"events": []})");
+    ASSERT_TRUE(StepUntil(*s, "GameReadyEvent"));
+    const auto& showToast = BrindleGames::Publishing::PublishingHooks::Current().showToast;
+    ASSERT_TRUE(showToast);
+    showToast("Ad is not ready!");
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(s->Step());
+    }
+    auto* toast = s->GetEngine().FindFirstOfType<BrindleGames::Windows::MainUISystem::ToastMessageWindow>();
+    ASSERT_NE(toast, nullptr) << "the toast window is not on screen";
+    EXPECT_TRUE(toast->IsVisible());
+    EXPECT_EQ(toast->toastText->GetText(), "Ad is not ready!");
+    EXPECT_GT(toast->textCanvasGroup->alpha, 0.5f);
 }

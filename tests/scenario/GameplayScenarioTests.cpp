@@ -5,9 +5,13 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "game/characters/shopper/BaseCharacter.h"
+#include "game/flow/LevelSystem.h"
+#include "game/framework/Brindle.h"
 #include "game/gameplay/CharacterParts.h"
 #include "game/gameplay/bags/ShoppingBag.h"
+#include "game/ui/screens/LevelPanel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +39,20 @@ public:
         // The first entry is the one the game loops back to; a fresh save starts on the second.
         std::ofstream(root / "levels/catalogue.json")
             << R"({"type": "AllLevels", "fields": {"Levels": [")" << key << R"(", ")" << key << R"("]}})";
+    }
+    // A catalogue of several levels in play order (the first is the one looped back to).
+    LevelFolder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& levels) {
+        root = fs::temp_directory_path() / ("bagdash-gameplay-" + name + "-" +
+                                            std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(root);
+        fs::copy(BAGDASH_CONTENT_DIR, root, fs::copy_options::recursive);
+        std::string keys;
+        for (const auto& [level, json] : levels) {
+            std::ofstream(root / ("levels/" + level + ".json")) << json;
+            keys += std::string(keys.empty() ? "" : ", ") + "\"levels/" + level + "\"";
+        }
+        std::ofstream(root / "levels/catalogue.json")
+            << R"({"type": "AllLevels", "fields": {"Levels": [)" << keys << "]}}";
     }
     ~LevelFolder() { fs::remove_all(root); }
     std::string Path() const { return root.string(); }
@@ -76,9 +94,11 @@ private:
 
 class GameplayScenario : public testing::Test {
 protected:
-    std::unique_ptr<Session> Boot(const LevelFolder& folder, uint64_t seed = 11) {
+    std::unique_ptr<Session> Boot(const LevelFolder& folder, uint64_t seed = 11,
+                                  const std::string& dataDir = "") {
         Options o;
         o.contentDir = folder.Path();
+        o.dataDir = dataDir;
         o.seed = seed;
         o.frameTime = 1.f / 30.f;
         auto session = std::make_unique<Session>(o);
@@ -193,6 +213,73 @@ TEST_F(GameplayScenario, AGirlStillWithTheGuyAtTheLevelEndFailsIt) {
                                           "GamePlayingEndEvent", "GameFailedEvent"}));
     EXPECT_EQ(s->Trace().Find("CharacterStairBagDroppedEvent"), -1) << "no climb after a fail";
     EXPECT_EQ(s->Trace().Find("GirlDismissedEvent"), -1);
+}
+
+TEST_F(GameplayScenario, AWonLevelSurvivesAQuitAndARestart) {
+    LevelFolder folder("TestQuit", TestLevel("TestQuit", 14, 3, "", "", "", 60.f, 2));
+    const fs::path data =
+        fs::temp_directory_path() /
+        ("bagdash-quit-data-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto currentLevel = [] {
+        auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>();
+        return levels ? levels->HighestLevelNumber() : -1;
+    };
+    int before = 0;
+    int won = 0;
+    {
+        auto s = Boot(folder, 11, data.string());
+        before = currentLevel();
+        ASSERT_TRUE(PlayerBot(*s).Play(900).won) << Names(*s);
+        won = currentLevel();
+        ASSERT_NE(won, before);
+        // Closing the window: no pause of its own comes first.
+        s->Platform().Quit();
+        for (int i = 0; i < 10 && s->Step(); ++i) {
+        }
+        ASSERT_TRUE(s->GetEngine().QuitRequested());
+    }
+    {
+        auto s = Boot(folder, 11, data.string());
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(s->Step());
+        }
+        EXPECT_EQ(currentLevel(), won) << "the level won before the quit was lost";
+    }
+    fs::remove_all(data);
+}
+
+TEST_F(GameplayScenario, TheLevelLabelShowsTheLevelReachedOnEveryLevelAfterNextAndRetry) {
+    const std::string girl =
+        TestLevel("TestLabelGirl", 16, 0, "", "",
+                  R"({"percent": 0.3, "initialHealth": 3, "alignment": "Right"})", 60.f, 2);
+    LevelFolder folder("TestLabel",
+                       {{"TestLabelWin", TestLevel("TestLabelWin", 14, 3, "", "", "", 60.f, 2)},
+                        {"TestLabelWin2", TestLevel("TestLabelWin2", 14, 3, "", "", "", 60.f, 2)},
+                        {"TestLabelGirl", girl}});
+    auto s = Boot(folder);
+    using namespace BrindleGames;
+    auto highest = [] { return Brindle::GetSystem<Levels::LevelSystem>()->HighestLevelNumber(); };
+    // The in-play screen is hidden once the level is over; its label keeps what it showed.
+    auto label = [&] {
+        auto* panel = s->GetEngine().FindFirstOfType<GamePlay::UI::LevelPanel>(true);
+        return panel && panel->levelText ? panel->levelText->GetText() : std::string("(no label)");
+    };
+    Bot::LevelBot bot(*s, Bot::PlayStyle::Skilled);
+
+    ASSERT_TRUE(bot.PlayLevel(30.0).Won()) << Names(*s);
+    const int first = highest() - 1;
+    EXPECT_EQ(label(), "Level " + std::to_string(first));
+
+    ASSERT_TRUE(bot.TapOutcomeButton()) << "Next";
+    EXPECT_EQ(bot.PlayLevel(30.0).ending, Bot::Ending::GirlAtTheEnd) << Names(*s);
+    EXPECT_EQ(label(), "Level " + std::to_string(first + 1)) << "after Next";
+
+    ASSERT_TRUE(bot.TapOutcomeButton()) << "Retry";
+    EXPECT_EQ(bot.PlayLevel(30.0).ending, Bot::Ending::GirlAtTheEnd) << Names(*s);
+    EXPECT_EQ(highest(), first + 1);
+    EXPECT_EQ(label(), "Level " + std::to_string(first + 1)) << "after Retry";
 }
 
 // Each stair takes one bag; she reaches the guy only with a bag for every stair, and with none

@@ -3,8 +3,9 @@
 #include "game/characters/guy/GuyFollowersController.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/framework/EventManager.h"
-
+// Read for the girl's slot only (inline accessors, nothing to link).
 #include "engine/core/Engine.h"
+#include "game/gameplay/girls/Girl.h"
 
 namespace BrindleGames::GamePlay::Characters::Animations {
 
@@ -13,7 +14,8 @@ using EventSystem::EventManager;
 void GuyAnimatorController::Awake() {
     FetchAnimator();
     followersController = GetComponent<GuyFollowersController>();
-    allStates = {"Idle", "Walk", "Suspect", "TurnLeft", "TurnRight", "OpenLeftArm", "OpenRightArm", "OpenBothArms", "StepUp"};
+    allStates = {"Idle",        "Walk",         "Suspect",      "TurnLeft", "TurnRight",
+                 "OpenLeftArm", "OpenRightArm", "OpenBothArms", "StepUp"};
 }
 
 void GuyAnimatorController::OnEnable() {
@@ -45,7 +47,9 @@ void GuyAnimatorController::Initialize() {
     SetAnimatorState("Idle");
 }
 
-void GuyAnimatorController::DeInitialize() { isGamePlaying = isMoving = isSuspecting = false; }
+void GuyAnimatorController::DeInitialize() {
+    isGamePlaying = isMoving = isSuspecting = false;
+}
 
 Engine::Transform* GuyAnimatorController::CharacterTransform() {
     if (!_characterTransform) {
@@ -56,12 +60,12 @@ Engine::Transform* GuyAnimatorController::CharacterTransform() {
     return _characterTransform ? &_characterTransform->GetTransform() : nullptr;
 }
 
-void GuyAnimatorController::UpdateOpenArms(bool playerFailed) {
+void GuyAnimatorController::UpdateOpenArms(bool playerFailed, const Engine::Transform* freedSlot) {
     if (!isGamePlaying || isSuspecting || playerFailed || !followersController) {
         return;
     }
-    bool right = followersController->RightFollowers().AnyOccupied();
-    bool left = followersController->LeftFollowers().AnyOccupied();
+    bool right = followersController->RightFollowers().AnyOccupiedBesides(freedSlot);
+    bool left = followersController->LeftFollowers().AnyOccupiedBesides(freedSlot);
     if (right && left) {
         SetAnimatorState("OpenBothArms");
     } else if (left) {
@@ -71,7 +75,9 @@ void GuyAnimatorController::UpdateOpenArms(bool playerFailed) {
     }
 }
 
-void GuyAnimatorController::OnGamePlaying(const GameStates::GamePlayingEvent&) { isGamePlaying = true; }
+void GuyAnimatorController::OnGamePlaying(const GameStates::GamePlayingEvent&) {
+    isGamePlaying = true;
+}
 
 void GuyAnimatorController::OnGamePlayingEnd(const GameStates::GamePlayingEndEvent&) {
     isGamePlaying = false;
@@ -103,14 +109,16 @@ void GuyAnimatorController::OnSuspectStarted(const Managers::Events::SuspectStar
     SetAnimatorState(d <= 0.f ? "TurnLeft" : "TurnRight");
 }
 
-void GuyAnimatorController::OnSuspectFinishedUnsuccesfully(const Managers::Events::SuspectFinishedUnsuccesfullyEvent&) {
+void GuyAnimatorController::OnSuspectFinishedUnsuccesfully(
+    const Managers::Events::SuspectFinishedUnsuccesfullyEvent&) {
     if (isGamePlaying) {
         isSuspecting = false;
         SetAnimatorState("Idle");
     }
 }
 
-void GuyAnimatorController::OnSuspectFinishedSuccessfully(const Managers::Events::SuspectFinishedSuccessfullyEvent&) {
+void GuyAnimatorController::OnSuspectFinishedSuccessfully(
+    const Managers::Events::SuspectFinishedSuccessfullyEvent&) {
     UpdateOpenArms(true);
 }
 
@@ -120,9 +128,14 @@ void GuyAnimatorController::OnGirlDoneChasing(const DesignElements::Events::Girl
     }
 }
 
-void GuyAnimatorController::OnGirlDismissed(const DesignElements::Events::GirlDismissedEvent&) {
+// The followers controller frees her slot on the same event, before or after this handler as the
+// bus has them; her slot is read as free here either way.
+void GuyAnimatorController::OnGirlDismissed(const DesignElements::Events::GirlDismissedEvent& e) {
     if (isGamePlaying) {
-        UpdateOpenArms(false);
+        const DesignElements::Girls::BaseGirl* girl = e.Girl();
+        UpdateOpenArms(false, girl && girl->MovementController()
+                                  ? girl->MovementController()->TargetFollower()
+                                  : nullptr);
     }
 }
 

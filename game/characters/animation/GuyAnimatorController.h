@@ -2,13 +2,12 @@
 // his arms to the girls walking with him, and the steps at the level end.
 #pragma once
 
+#include "engine/core/Transform.h"
 #include "game/characters/animation/BaseAnimatorController.h"
 #include "game/framework/events/DesignElementEvents.h"
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/InputEvents.h"
 #include "game/framework/events/ManagerEvents.h"
-
-#include "engine/core/Transform.h"
 
 namespace BrindleGames::GamePlay::Characters {
 class GuyFollowersController;
@@ -26,7 +25,8 @@ public:
     void DeInitialize() override;
     void LevelEndTriggered() { SetAnimatorState("StepUp"); }
     void ArrivedTopPlatform() { SetAnimatorState("Idle"); }
-    void UpdateOpenArms(bool playerFailed);
+    // freedSlot, when given, counts as free whether or not the followers controller has heard yet.
+    void UpdateOpenArms(bool playerFailed, const Engine::Transform* freedSlot = nullptr);
 
     bool IsSuspecting() const { return isSuspecting; }
 

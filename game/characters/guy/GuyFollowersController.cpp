@@ -11,7 +11,18 @@ bool FollowerFullnessDictionary::AnyOccupied() const {
     return std::any_of(values.begin(), values.end(), [](bool v) { return v; });
 }
 
-void FollowerFullnessDictionary::Empty() { values.assign(keys.size(), false); }
+bool FollowerFullnessDictionary::AnyOccupiedBesides(const Engine::Transform* slot) const {
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] && !(i < keys.size() && keys[i] && &keys[i]->GetTransform() == slot)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FollowerFullnessDictionary::Empty() {
+    values.assign(keys.size(), false);
+}
 
 bool FollowerFullnessDictionary::IsOccupied(const Engine::Transform* slot) const {
     for (size_t i = 0; i < keys.size(); ++i) {

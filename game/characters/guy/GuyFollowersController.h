@@ -2,11 +2,10 @@
 // while they walk with him. Slots are offered in authored order, on the girl's own side only.
 #pragma once
 
-#include "game/framework/events/DesignElementEvents.h"
-
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "game/framework/events/DesignElementEvents.h"
 
 #include <vector>
 
@@ -19,6 +18,8 @@ struct FollowerFullnessDictionary {
 
     int Count() const { return static_cast<int>(keys.size()); }
     bool AnyOccupied() const;
+    // As AnyOccupied, counting the given slot as free.
+    bool AnyOccupiedBesides(const Engine::Transform* slot) const;
     void Empty();
     // The flag of a slot; false for a transform that is not a slot here.
     bool IsOccupied(const Engine::Transform* slot) const;

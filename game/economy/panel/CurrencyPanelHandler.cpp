@@ -33,11 +33,12 @@ void CurrencyPanelHandler::OnEnable() {
         image->sprite = currencyData->IconSprite();
     }
     if (currencyData->WillTrackFlow()) {
-        currencyData->OnCurrencyUpdateFlow = [self](double delta, Engine::Vec2 from, std::function<void()> onComplete) {
-            if (CurrencyPanelHandler* panel = self.Get()) {
-                panel->OnCurrencyUpdateFlow(delta, from, std::move(onComplete));
-            }
-        };
+        currencyData->HoldFlow(this,
+                               [self](double delta, Engine::Vec2 from, std::function<void()> onComplete) {
+                                   if (CurrencyPanelHandler* panel = self.Get()) {
+                                       panel->OnCurrencyUpdateFlow(delta, from, std::move(onComplete));
+                                   }
+                               });
     }
     if (currencyData->Sound()) {
         sound = currencyData->Sound();
@@ -52,10 +53,8 @@ void CurrencyPanelHandler::OnDisable() {
     }
     currencyData->OnVisibleCurrencyUpdate.Remove(visibleToken);
     visibleToken = 0;
-    if (currencyData->WillTrackFlow()) {
-        // Whoever set it last: the slot has one holder and any leaving panel empties it.
-        currencyData->OnCurrencyUpdateFlow = nullptr;
-    }
+    // Only this panel's own hold ends: another panel still on screen keeps receiving flights.
+    currencyData->ReleaseFlow(this);
     StopCount();
     EventManager::UnregisterHandler<&CurrencyPanelHandler::OnCurrencySpent>(this);
     EventManager::UnregisterHandler<&CurrencyPanelHandler::OnIsCurrencyEnoughEvent>(this);
@@ -118,13 +117,15 @@ void CurrencyPanelHandler::OnIsCurrencyEnoughEvent(const IsCurrencyEnoughEvent& 
     if (!currencyData) {
         return;
     }
-    const auto& callback = currencyData->Currency() >= e.Price() ? e.HaveEnoughCallback() : e.NotHaveEnoughCallback();
+    const auto& callback =
+        currencyData->Currency() >= e.Price() ? e.HaveEnoughCallback() : e.NotHaveEnoughCallback();
     if (callback) {
         Engine::Guard("currency request", callback);
     }
 }
 
-void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, Engine::Vec2 from, std::function<void()> onComplete) {
+void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, Engine::Vec2 from,
+                                                std::function<void()> onComplete) {
     Engine::Image* icon = currencyImage.Get();
     Engine::RectTransform* target = icon ? icon->GetRectTransform() : nullptr;
     if (!currencyData || !target) {
@@ -133,7 +134,8 @@ void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, Engine::Vec2 fr
     Utilities::Flows::Currency::CurrencyParticleFlow flow(0.7f, 1.2f, 0.05f, 10, currency);
     Engine::Ref<CurrencyPanelHandler> self(this);
     const CurrencyData* data = currencyData;
-    flow.MoveFromTo(currencyData->IconSprite(), Engine::Vec3(from.x, from.y, 0.f), *target, GetSceneObject().GetTransform(),
+    flow.MoveFromTo(currencyData->IconSprite(), Engine::Vec3(from.x, from.y, 0.f), *target,
+                    GetSceneObject().GetTransform(),
                     [self, data, onComplete = std::move(onComplete)](std::optional<double> amount) {
                         if (onComplete) {
                             Engine::Guard("currency flight caller", onComplete);

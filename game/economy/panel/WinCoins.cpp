@@ -20,7 +20,8 @@ int WinCoinsFor(const WinCoinsSettings& settings, int levelNumber, WinKind kind,
     if (!settings.enabled) {
         return 0;
     }
-    const int base = std::max(0, settings.baseCoins + settings.coinsPerLevel * (std::max(levelNumber, 1) - 1));
+    const int base =
+        std::max(0, settings.baseCoins + settings.coinsPerLevel * (std::max(levelNumber, 1) - 1));
     // Stair i carries the label "x(i + 1)".
     const int multiplier = kind == WinKind::Win ? highestStairIndex + 1 : stairsClimbed;
     return base * std::max(multiplier, 1);
@@ -57,7 +58,9 @@ void WinCoins::OnStairBagDropped(const CharacterEvents::CharacterStairBagDropped
     highestStairIndex = std::max(highestStairIndex, e.StepNumber());
 }
 
-void WinCoins::OnReachedTop(const CharacterEvents::CharacterReachedLevelEndTopEvent&) { kind = WinKind::Win; }
+void WinCoins::OnReachedTop(const CharacterEvents::CharacterReachedLevelEndTopEvent&) {
+    kind = WinKind::Win;
+}
 
 void WinCoins::OnCannotReachTop(const CharacterEvents::CharacterCannotReachLevelEndTopEvent&) {
     kind = WinKind::AlternativeWin;
@@ -79,17 +82,6 @@ void WinCoins::OnGameWon(const GameStates::GameWonEvent&) {
 Engine::Task WinCoins::Award(int coins) {
     co_await Engine::Seconds(settings->delaySeconds);
     const CurrencyData& currency = *settings->currency;
-    // The screen she left may have emptied the flight slot after the won screen took it: the panel
-    // still showing takes it back.
-    if (!currency.OnCurrencyUpdateFlow) {
-        for (CurrencyPanelHandler* panel : GetEngine().FindAllOfType<CurrencyPanelHandler>()) {
-            if (panel->currencyData == &currency && panel->Enabled() && panel->GetSceneObject().ActiveInHierarchy()) {
-                panel->SetEnabled(false);
-                panel->SetEnabled(true);
-                break;
-            }
-        }
-    }
     currency.AddCurrency(coins, Engine::Vec2(lastShopperPosition.x, lastShopperPosition.y), {});
 }
 

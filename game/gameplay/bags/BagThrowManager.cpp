@@ -1,5 +1,6 @@
 #include "game/gameplay/bags/BagThrowManager.h"
 
+#include "engine/core/Engine.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/gameplay/CharacterParts.h"
 #include "game/gameplay/bags/CharacterDummyBagController.h"
@@ -8,8 +9,6 @@
 #include "game/gameplay/stairs/LevelEnd.h"
 #include "game/gameplay/suspicion/SuspectManager.h"
 #include "game/utilities/ListExtentions.h"
-
-#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <limits>
@@ -57,15 +56,25 @@ void BagThrowManager::ClearFlags() {
     currentDuration = 0.f;
 }
 
+// The list goes with the flags: a girl left on it from the last level is a pooled object that
+// may stand in this one under a new record.
 void BagThrowManager::Initialize(const Levels::LevelData& data) {
     (void)data;
     ClearFlags();
+    currentFlirtingGirls.clear();
 }
 
-void BagThrowManager::DeInitialize() { ClearFlags(); }
+void BagThrowManager::DeInitialize() {
+    ClearFlags();
+    currentFlirtingGirls.clear();
+}
 
-void BagThrowManager::OnCharacterSpawned(const LevelCreation::Events::CharacterSpawnedEvent& e) { character = e.Character(); }
-void BagThrowManager::OnGamePlaying(const GameStates::GamePlayingEvent&) { isGamePlaying = true; }
+void BagThrowManager::OnCharacterSpawned(const LevelCreation::Events::CharacterSpawnedEvent& e) {
+    character = e.Character();
+}
+void BagThrowManager::OnGamePlaying(const GameStates::GamePlayingEvent&) {
+    isGamePlaying = true;
+}
 
 void BagThrowManager::OnGamePlayingEnd(const GameStates::GamePlayingEndEvent&) {
     isGamePlaying = false;
@@ -79,7 +88,9 @@ void BagThrowManager::OnInputStarted(const Characters::Inputs::Events::InputStar
     }
 }
 
-void BagThrowManager::OnInputEnded(const Characters::Inputs::Events::InputEndedEvent&) { isMoving = false; }
+void BagThrowManager::OnInputEnded(const Characters::Inputs::Events::InputEndedEvent&) {
+    isMoving = false;
+}
 
 void BagThrowManager::OnSuspectStarted(const Events::SuspectStartedEvent&) {
     isSuspecting = true;
@@ -91,11 +102,18 @@ void BagThrowManager::OnSuspectFinishedUnsuccesfully(const Events::SuspectFinish
     currentDuration = 0.f;
 }
 
-void BagThrowManager::OnDisguiseStarted(const Events::DisguiseStartedEvent&) { isDisguising = true; }
-void BagThrowManager::OnDisguiseEnded(const Events::DisguiseEndedEvent&) { isDisguising = false; }
+void BagThrowManager::OnDisguiseStarted(const Events::DisguiseStartedEvent&) {
+    isDisguising = true;
+}
+void BagThrowManager::OnDisguiseEnded(const Events::DisguiseEndedEvent&) {
+    isDisguising = false;
+}
 
+// Only during play: the list was emptied when play ended, and an arrival after that is no target.
 void BagThrowManager::OnGirlDoneChasing(const DesignElements::Events::GirlDoneChasingEvent& e) {
-    if (e.Girl()) {
+    if (isGamePlaying && e.Girl() &&
+        std::find(currentFlirtingGirls.begin(), currentFlirtingGirls.end(), e.Girl()) ==
+            currentFlirtingGirls.end()) {
         currentFlirtingGirls.push_back(e.Girl());
     }
 }
@@ -122,7 +140,8 @@ float BagThrowManager::RemainingTimeForNextSuspect() {
     if (!_suspectManager) {
         _suspectManager = GetEngine().FindFirstOfType<SuspectManager>();
     }
-    return _suspectManager ? _suspectManager->RemainingTimeForNextSuspect() : std::numeric_limits<float>::max();
+    return _suspectManager ? _suspectManager->RemainingTimeForNextSuspect()
+                           : std::numeric_limits<float>::max();
 }
 
 bool BagThrowManager::CheckForThrowing() {

@@ -1,15 +1,13 @@
 #include "game/gameplay/girls/Girl.h"
 
-#include "game/characters/guy/Guy.h"
-#include "game/framework/events/DesignElementEvents.h"
-
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
-
-#include <glm/geometric.hpp>
+#include "game/characters/guy/Guy.h"
+#include "game/framework/events/DesignElementEvents.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 namespace BrindleGames::GamePlay::DesignElements::Girls {
 
@@ -62,7 +60,9 @@ void GirlAnimatorController::Fall() {
     SetAnimatorState("Fall");
 }
 
-void GirlAnimatorController::Hit() { StartTask(HitTask()); }
+void GirlAnimatorController::Hit() {
+    StartTask(HitTask());
+}
 
 Engine::Task GirlAnimatorController::HitTask() {
     SetAnimatorState("Hit");
@@ -73,7 +73,9 @@ Engine::Task GirlAnimatorController::HitTask() {
     }
 }
 
-void GirlAnimatorController::OnGamePlaying(const GameStates::GamePlayingEvent&) { isGamePlaying = true; }
+void GirlAnimatorController::OnGamePlaying(const GameStates::GamePlayingEvent&) {
+    isGamePlaying = true;
+}
 
 void GirlAnimatorController::OnGamePlayingEnd(const GameStates::GamePlayingEndEvent&) {
     isGamePlaying = false;
@@ -108,7 +110,9 @@ void GirlAnimatorController::OnDisguiseStarted(const Managers::Events::DisguiseS
 
 // --- movement ---
 
-void BaseGirlMovementController::Awake() { girl = GetComponent<BaseGirl>(); }
+void BaseGirlMovementController::Awake() {
+    girl = GetComponent<BaseGirl>();
+}
 
 void GirlMovementController::Initialize() {
     isChasingDone = false;
@@ -175,6 +179,13 @@ void GirlMovementController::Dismiss() {
     }
 }
 
+void GirlMovementController::StopChasing() {
+    if (isChasing) {
+        StopAllTasks();
+        isChasing = false;
+    }
+}
+
 void GirlMovementController::Face(Engine::Vec3 worldPoint) {
     if (!modelTransform) {
         return;
@@ -203,7 +214,9 @@ void GirlMovementController::Update() {
 
 // --- health ---
 
-void BaseGirlHealthController::Awake() { girl = GetComponent<BaseGirl>(); }
+void BaseGirlHealthController::Awake() {
+    girl = GetComponent<BaseGirl>();
+}
 
 void GirlHealthController::ChangeHealth(int change) {
     if (currentHealth <= 0) {
@@ -221,6 +234,11 @@ void GirlHealthController::ChangeHealth(int change) {
     }
     if (girl && girl->AnimatorController()) {
         girl->AnimatorController()->Dismiss();
+    }
+    // Done with for this level, wherever she stood: the guy passing her later must not send her
+    // after him again with no health left to lose.
+    if (girl) {
+        girl->Interact();
     }
     EventManager::Send(Events::GirlDismissedEvent::Create(girl));
 }
@@ -286,7 +304,7 @@ void Girl::Interact() {
 
 void Girl::OnTriggerEnter(Engine::Collider& other) {
     auto* guy = other.GetSceneObject().GetComponent<Characters::BaseGuy>();
-    if (!guy) {
+    if (!guy || isTriggered) {
         return;
     }
     Interact();
@@ -303,6 +321,12 @@ void Girl::OnGamePlaying(const GameStates::GamePlayingEvent&) {
         SetColliderEnabled(true);
     }
 }
-void Girl::OnGamePlayingEnd(const GameStates::GamePlayingEndEvent&) { SetColliderEnabled(false); }
+// A chase still under way when play ends would arrive after it and be counted in the next level.
+void Girl::OnGamePlayingEnd(const GameStates::GamePlayingEndEvent&) {
+    SetColliderEnabled(false);
+    if (movementController) {
+        movementController->StopChasing();
+    }
+}
 
 } // namespace BrindleGames::GamePlay::DesignElements::Girls

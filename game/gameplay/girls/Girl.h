@@ -2,14 +2,13 @@
 // beside him and flirts there until enough thrown bags have hit her.
 #pragma once
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Task.h"
 #include "game/characters/animation/BaseAnimatorController.h"
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/InputEvents.h"
 #include "game/framework/events/ManagerEvents.h"
 #include "game/levels/Initializers.h"
-
-#include "engine/core/SceneObject.h"
-#include "engine/core/Task.h"
 
 namespace BrindleGames::GamePlay::Characters {
 class BaseGuy;
@@ -58,8 +57,12 @@ public:
     virtual void DeInitialize() = 0;
     virtual void SetChasing(Characters::BaseGuy& guy) = 0;
     virtual void Dismiss() = 0;
+    // Play is over: a chase still on its way ends where it is and never arrives.
+    virtual void StopChasing() = 0;
 
-    Engine::Transform* TargetFollower() const { return targetFollower ? &targetFollower->GetTransform() : nullptr; }
+    Engine::Transform* TargetFollower() const {
+        return targetFollower ? &targetFollower->GetTransform() : nullptr;
+    }
     bool IsChasing() const { return isChasing; }
     bool IsChasingDone() const { return isChasingDone; }
 
@@ -79,6 +82,7 @@ public:
     void SetChasing(Characters::BaseGuy& guy) override;
     // An unfinished chase ends where it is.
     void Dismiss() override;
+    void StopChasing() override;
 
 private:
     Characters::BaseGuy* Guy();
@@ -114,7 +118,9 @@ public:
 
     void Awake() override;
 
-    Engine::Transform& HeadTransform() const { return headTransform ? headTransform->GetTransform() : GetTransform(); }
+    Engine::Transform& HeadTransform() const {
+        return headTransform ? headTransform->GetTransform() : GetTransform();
+    }
     BaseGirlMovementController* MovementController() const { return movementController; }
     BaseGirlHealthController* HealthController() const { return healthController; }
     GirlAnimatorController* AnimatorController() const { return animatorController; }

@@ -38,6 +38,7 @@ void ToastMessageWindow::ShowPanel(const std::string& message) {
 
 // Cut short where they are: a toast hidden mid-message keeps its alpha and position.
 void ToastMessageWindow::OnDisable() {
+    BaseWindow::OnDisable();
     if (auto* tweens = GetEngine().GetModule<Engine::TweenEngine>()) {
         if (textCanvasGroup) {
             tweens->KillTarget(textCanvasGroup.Get());

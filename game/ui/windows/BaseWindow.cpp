@@ -44,7 +44,9 @@ const std::vector<Engine::Ref<IWindow>>& BaseWindow::Windows() {
     return windows;
 }
 
-void BaseWindow::SetActive(bool isActive) { GetSceneObject().SetActive(isActive); }
+void BaseWindow::SetActive(bool isActive) {
+    GetSceneObject().SetActive(isActive);
+}
 
 void BaseWindow::SetInteractible(bool isInteractible) {
     if (Engine::CanvasGroup* group = CanvasGroup()) {
@@ -71,7 +73,9 @@ void BaseWindow::Awake() {
     }
 }
 
-void BaseWindow::Start() { Brindle::GetSystem<WindowSystem>()->Add(*this); }
+void BaseWindow::Start() {
+    Brindle::GetSystem<WindowSystem>()->Add(*this);
+}
 
 void BaseWindow::OnDestroy() {
     if (!Utilities::SingletonComponent<Brindle>::HasInstance()) {
@@ -82,12 +86,18 @@ void BaseWindow::OnDestroy() {
     }
 }
 
+// The later of a show and a hide wins: each cuts short the other's sequence, which would
+// otherwise finish after it (a hide deactivating the window that was just shown again).
 void BaseWindow::Appear(OptionalSeconds delay, OptionalSeconds duration) {
     if (isAppearing) {
         return;
     }
+    if (isDisappearing) {
+        StopTask(disappearTask);
+        isDisappearing = false;
+    }
     SetActive(true);
-    StartTask(AppearSequence(delay, duration));
+    appearTask = StartTask(AppearSequence(delay, duration));
 }
 
 void BaseWindow::Disappear(OptionalSeconds delay, OptionalSeconds duration, bool disactivate) {
@@ -95,7 +105,17 @@ void BaseWindow::Disappear(OptionalSeconds delay, OptionalSeconds duration, bool
     if (isDisappearing || !GetSceneObject().ActiveInHierarchy()) {
         return;
     }
-    StartTask(DisappearSequence(delay, duration, disactivate));
+    if (isAppearing) {
+        StopTask(appearTask);
+        isAppearing = false;
+    }
+    disappearTask = StartTask(DisappearSequence(delay, duration, disactivate));
+}
+
+void BaseWindow::OnDisable() {
+    // Deactivation stops both sequences; a flag left raised would refuse the next show or hide.
+    isAppearing = false;
+    isDisappearing = false;
 }
 
 bool BaseWindow::AnyChild(bool (IWindow::*flag)() const) {
@@ -127,7 +147,8 @@ Engine::Task BaseWindow::AppearSequence(OptionalSeconds delay, OptionalSeconds d
     OnAppearingComplete();
 }
 
-Engine::Task BaseWindow::DisappearSequence(OptionalSeconds delay, OptionalSeconds duration, bool disactivate) {
+Engine::Task BaseWindow::DisappearSequence(OptionalSeconds delay, OptionalSeconds duration,
+                                           bool disactivate) {
     isDisappearing = true;
     OnPreDisappear();
     for (const Engine::Ref<IWindow>& child : std::vector<Engine::Ref<IWindow>>(Windows())) {
@@ -150,10 +171,16 @@ Engine::Task BaseWindow::DisappearSequence(OptionalSeconds delay, OptionalSecond
     }
 }
 
-Engine::Task BaseWindow::AppearProgress() { co_await Engine::NextFrame(); }
+Engine::Task BaseWindow::AppearProgress() {
+    co_await Engine::NextFrame();
+}
 
-void BaseWindow::OnAppearingComplete() { SetActiveBlocker(false); }
+void BaseWindow::OnAppearingComplete() {
+    SetActiveBlocker(false);
+}
 
-Engine::Task BaseWindow::DisappearProgress() { co_await Engine::NextFrame(); }
+Engine::Task BaseWindow::DisappearProgress() {
+    co_await Engine::NextFrame();
+}
 
 } // namespace BrindleGames::Windows

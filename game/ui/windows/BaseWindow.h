@@ -40,6 +40,7 @@ public:
     // Creation, first frame and destruction; subclasses that override them call the base.
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 protected:
@@ -68,6 +69,8 @@ private:
     bool rectTransformLooked = false;
     std::vector<Engine::Ref<IWindow>> windows;
     bool windowsGathered = false;
+    Engine::TaskHandle appearTask;
+    Engine::TaskHandle disappearTask;
 };
 
 } // namespace BrindleGames::Windows

@@ -22,15 +22,19 @@ struct AbbreviationCase {
 
 class AbbreviationTest : public ::testing::TestWithParam<AbbreviationCase> {};
 
-TEST_P(AbbreviationTest, FollowsTheFourCharacterRule) { EXPECT_EQ(AbbrivateNum(GetParam().num), GetParam().text); }
+TEST_P(AbbreviationTest, FollowsTheFourCharacterRule) {
+    EXPECT_EQ(AbbrivateNum(GetParam().num), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, AbbreviationTest,
                          ::testing::Values(AbbreviationCase{999, "999"}, AbbreviationCase{1000, "1.00k"},
                                            AbbreviationCase{1500, "1.50k"}, AbbreviationCase{12340, "12.3k"},
-                                           AbbreviationCase{123456, "123k"}, AbbreviationCase{999999, "1000k"},
-                                           AbbreviationCase{1234567, "1.23m"}, AbbreviationCase{2.5e9, "2.50b"},
-                                           AbbreviationCase{1e6, "1.00m"}, AbbreviationCase{999.6, "1,000"},
-                                           AbbreviationCase{-5, "-5"}, AbbreviationCase{1e300, "1.00dq"}));
+                                           AbbreviationCase{123456, "123k"},
+                                           AbbreviationCase{999999, "1000k"},
+                                           AbbreviationCase{1234567, "1.23m"},
+                                           AbbreviationCase{2.5e9, "2.50b"}, AbbreviationCase{1e6, "1.00m"},
+                                           AbbreviationCase{999.6, "1,000"}, AbbreviationCase{-5, "-5"},
+                                           AbbreviationCase{1e300, "1.00dq"}));
 
 TEST(AbbreviationTable, HoldsTheNamedSuffixesThenEveryLetterPair) {
     const auto& table = ExtentionHelpers::CURRENCY_ABBREVATIONS();
@@ -108,15 +112,21 @@ TEST_F(CurrencyTest, AFreshInstallReadsZeroAndStoresUnderTheCurrencyKey) {
     EXPECT_EQ(Save().Get<double>("Brindle.Currency.Coin", -1), 7.0);
 }
 
-TEST_F(CurrencyTest, ANegativeAmountStoresZeroButReportsTheRequestedDelta) {
+TEST_F(CurrencyTest, ANegativeAmountStoresZeroAndReportsTheChangeAsStored) {
     coin.SetCurrency(10, false);
     deltas.clear();
     flags.clear();
     EXPECT_EQ(coin.SetCurrency(-5, true), 0.0);
     EXPECT_EQ(coin.Currency(), 0.0);
     ASSERT_EQ(deltas.size(), 1u);
-    EXPECT_EQ(deltas[0], -15.0);
+    EXPECT_EQ(deltas[0], -10.0) << "a listener adding up the changes must land on what is stored";
     EXPECT_TRUE(flags[0]);
+    double flown = 0;
+    coin.SetCurrency(10, false);
+    coin.HoldFlow(this, [&](double delta, Engine::Vec2, std::function<void()>) { flown = delta; });
+    coin.SetCurrency(-30, Engine::Vec2(0.f), {});
+    EXPECT_EQ(flown, -10.0);
+    coin.ReleaseFlow(this);
 }
 
 TEST_F(CurrencyTest, AddReportsTheGainAndReturnsTheTotal) {
@@ -159,7 +169,8 @@ TEST_F(CurrencyTest, AThrowingListenerDoesNotSilenceTheOthers) {
 }
 
 TEST_F(CurrencyTest, TheSystemFindsCurrenciesByExactKey) {
-    auto& system = engine->CreateObject("CurrencySystem").AddComponent<BrindleGames::Currency::CurrencySystem>();
+    auto& system =
+        engine->CreateObject("CurrencySystem").AddComponent<BrindleGames::Currency::CurrencySystem>();
     system.currencyAssets = {&coin};
     EXPECT_EQ(system.GetCurrency("Coin"), &coin);
     EXPECT_EQ(system.GetCurrency("coin"), nullptr);

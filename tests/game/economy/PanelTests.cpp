@@ -6,6 +6,8 @@
 #include "game/economy/CurrencyData.h"
 #include "game/economy/panel/CurrencyPanelHandler.h"
 #include "game/economy/panel/WinCoins.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/events/EconomyEvents.h"
 #include "tests/game/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 namespace {
 
 using namespace BrindleGames::Currency;
+using namespace BrindleGames;
 
 class PanelTest : public FrameworkTest::ServiceFixture {
 protected:
@@ -80,8 +83,76 @@ TEST_F(PanelTest, ASecondChangeLandsTheFirstAndCountsAfreshFromThere) {
 TEST_F(PanelTest, InstantOrInactiveChangesShowAtOnce) {
     coin.AddCurrency(10, true);
     EXPECT_EQ(Shown(), "1,510");
-    panel->GetSceneObject().GetTransform().Parent()->GetSceneObject().SetActive(false);
+    Engine::SceneObject& canvas = panel->GetSceneObject().GetTransform().Parent()->GetSceneObject();
+    canvas.SetActive(false);
+    // A change told to a panel that is not on screen is written at once, with no count to run.
+    panel->OnVisibleCurrencyUpdate(5, false);
     EXPECT_FALSE(panel->IsCounting());
+    EXPECT_EQ(Shown(), "1,515");
+    // One made while it was away is read back from the store when it returns.
+    coin.AddCurrency(100, false);
+    EXPECT_EQ(Shown(), "1,515");
+    canvas.SetActive(true);
+    EXPECT_FALSE(panel->IsCounting());
+    EXPECT_EQ(Shown(), "1,610");
+}
+
+// Whatever the change, once the count is over the panel shows what is stored.
+TEST_F(PanelTest, ShowsWhatIsStoredAfterAnyChange) {
+    struct Case {
+        const char* name;
+        std::function<void(CurrencyData&)> change;
+    };
+    const Case cases[] = {
+        {"overspend",
+         [](CurrencyData&) { EventSystem::EventManager::Send(CurrencySpentEvent::Create(2000)); }},
+        {"spend", [](CurrencyData&) { EventSystem::EventManager::Send(CurrencySpentEvent::Create(300)); }},
+        {"negative set", [](CurrencyData& c) { c.SetCurrency(-5, false); }},
+        {"large loss", [](CurrencyData& c) { c.AddCurrency(-1600, false); }},
+        {"gain", [](CurrencyData& c) { c.AddCurrency(25, false); }},
+        {"instant loss", [](CurrencyData& c) { c.AddCurrency(-4000, true); }},
+    };
+    for (const Case& c : cases) {
+        coin.SetCurrency(1500, true);
+        c.change(coin);
+        Seconds(1.2f);
+        EXPECT_EQ(Shown(), coin.DisplayText(coin.Currency())) << c.name;
+        EXPECT_DOUBLE_EQ(panel->ShownCurrency(), coin.Currency()) << c.name;
+        EXPECT_GE(coin.Currency(), 0.0) << c.name;
+    }
+}
+
+TEST_F(PanelTest, APanelGoingAwayLeavesTheFlightsToThoseStillShown) {
+    // A second screen's panel takes the flights while it is shown; when it goes they come back here.
+    Engine::SceneObject& other =
+        engine->CreateObject("OtherPanel", panel->GetSceneObject().GetTransform().Parent());
+    other.SetActive(false);
+    other.AddComponent<Engine::RectTransform>();
+    Engine::SceneObject& icon = engine->CreateObject("Icon", &other.GetTransform());
+    icon.AddComponent<Engine::RectTransform>();
+    auto& second = other.AddComponent<CurrencyPanelHandler>();
+    second.currencyData = &coin;
+    second.currencyImage = &icon.AddComponent<Engine::Image>();
+    other.SetActive(true);
+    other.SetActive(false);
+
+    bool callerDone = false;
+    coin.AddCurrency(200, Engine::Vec2(0.f), [&] { callerDone = true; });
+    EXPECT_EQ(Icons(), 10) << "the panel still shown flies the icons";
+    Seconds(2.f);
+    EXPECT_TRUE(callerDone);
+    EXPECT_EQ(Shown(), "1,700");
+
+    // The panel that leaves last gives the slot up only if it holds it.
+    other.SetActive(true);
+    panel->SetEnabled(false);
+    panel->SetEnabled(true);
+    other.SetActive(false);
+    callerDone = false;
+    coin.AddCurrency(50, Engine::Vec2(0.f), [&] { callerDone = true; });
+    Seconds(2.f);
+    EXPECT_TRUE(callerDone);
+    EXPECT_EQ(Shown(), "1,750");
 }
 
 TEST_F(PanelTest, FlightFliesTenIconsThenCountsUp) {
@@ -125,9 +196,13 @@ TEST(WinCoinsRule, BaseTimesTheMultiplierOfTheStairReached) {
     settings.baseCoins = 10;
     settings.coinsPerLevel = 5; // level 3: 20
     const CoinsCase cases[] = {
-        {WinKind::Win, 0, 1, 20},          {WinKind::Win, 1, 2, 40},       {WinKind::Win, 5, 6, 120},
-        {WinKind::Win, -1, 0, 20},         {WinKind::AlternativeWin, -1, 0, 20},
-        {WinKind::AlternativeWin, 2, 3, 60}, {WinKind::AlternativeWin, 4, 5, 100},
+        {WinKind::Win, 0, 1, 20},
+        {WinKind::Win, 1, 2, 40},
+        {WinKind::Win, 5, 6, 120},
+        {WinKind::Win, -1, 0, 20},
+        {WinKind::AlternativeWin, -1, 0, 20},
+        {WinKind::AlternativeWin, 2, 3, 60},
+        {WinKind::AlternativeWin, 4, 5, 100},
     };
     for (const CoinsCase& c : cases) {
         EXPECT_EQ(WinCoinsFor(settings, 3, c.kind, c.highestStair, c.climbed), c.expected)

@@ -1,4 +1,11 @@
 // The carried-bag stack, the girls, the suspicion cycle and the stairs, each on a few bare objects.
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "game/characters/animation/GuyAnimatorController.h"
 #include "game/characters/guy/Guy.h"
 #include "game/characters/guy/GuyFollowersController.h"
 #include "game/characters/shopper/BaseCharacter.h"
@@ -9,6 +16,7 @@
 #include "game/framework/events/LevelCreationEvents.h"
 #include "game/framework/events/ManagerEvents.h"
 #include "game/framework/events/ShoppingBagCollectedEvent.h"
+#include "game/gameplay/bags/BagThrowManager.h"
 #include "game/gameplay/bags/CharacterDummyBagController.h"
 #include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/DummyShoppingBagSpawner.h"
@@ -21,12 +29,7 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/TransformRecords.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Template.h"
-#include "engine/render/Material.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -73,20 +76,22 @@ protected:
         stack->rightHandTransform = &hand;
         auto& shopper = object.AddComponent<Characters::Character>();
         shopper.Awake();
-        spawner = &engine->CreateObject("DummyShoppingBagSpawner").AddComponent<Bags::DummyShoppingBagSpawner>();
+        spawner =
+            &engine->CreateObject("DummyShoppingBagSpawner").AddComponent<Bags::DummyShoppingBagSpawner>();
         spawner->dummyShoppingBagTemplate = &bagTemplate;
         EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
         return shopper;
     }
 
     std::unique_ptr<Engine::Engine> engine;
-    Engine::Template bagTemplate{"gameplay/DummyShoppingBag", [](Engine::SceneObject& root) {
-                                     root.AddComponent<Bags::DummyShoppingBagAnimationController>().collectDuration = 0.3f;
-                                     root.AddComponent<Bags::DummyShoppingBagMovementController>();
-                                     root.AddComponent<Bags::DummyShoppingBagScaleController>();
-                                     root.AddComponent<Bags::DummyShoppingBag>();
-                                     return true;
-                                 }};
+    Engine::Template bagTemplate{
+        "gameplay/DummyShoppingBag", [](Engine::SceneObject& root) {
+            root.AddComponent<Bags::DummyShoppingBagAnimationController>().collectDuration = 0.3f;
+            root.AddComponent<Bags::DummyShoppingBagMovementController>();
+            root.AddComponent<Bags::DummyShoppingBagScaleController>();
+            root.AddComponent<Bags::DummyShoppingBag>();
+            return true;
+        }};
     Characters::CharacterDummyBagController* stack = nullptr;
     Bags::DummyShoppingBagSpawner* spawner = nullptr;
 };
@@ -154,7 +159,8 @@ protected:
 };
 
 TEST_F(GirlFixture, ADismissedGirlIgnoresLaterHitsAndFreesHerSlot) {
-    auto& counter = engine->CreateObject("Counter").AddComponent<EventCounter<DesignElements::Events::GirlDismissedEvent>>();
+    auto& counter = engine->CreateObject("Counter")
+                        .AddComponent<EventCounter<DesignElements::Events::GirlDismissedEvent>>();
     auto& guy = MakeGuy(1);
     auto& girl = MakeGirl(Engine::Vec3(3.25f, 0.f, 4.f), 1);
     Tick(1); // enables the handlers
@@ -181,6 +187,95 @@ TEST_F(GirlFixture, WithNoFreeSlotOnHerSideSheIsAttractedButStaysAndHoldsNone) {
     EXPECT_TRUE(first.MovementController()->IsChasingDone());
 }
 
+TEST_F(GirlFixture, AChaseStillUnderWayWhenPlayEndsNeverArrivesNorCountsInTheNextLevel) {
+    auto& arrived = engine->CreateObject("Counter")
+                        .AddComponent<EventCounter<DesignElements::Events::GirlDoneChasingEvent>>();
+    auto& throws = engine->CreateObject("BagThrowManager").AddComponent<Managers::BagThrowManager>();
+    auto& guy = MakeGuy(2);
+    auto& late = MakeGirl(Engine::Vec3(3.25f, 0.f, 4.f), 1);
+    auto& early = MakeGirl(Engine::Vec3(3.25f, 0.f, 2.f), 1);
+    late.MovementController()->chaseDuration = early.MovementController()->chaseDuration = 0.6f;
+    Tick(1);
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    early.MovementController()->SetChasing(guy);
+    Tick(8);
+    ASSERT_EQ(arrived.count, 1);
+    EXPECT_EQ(throws.CurrentFlirtingGirls().size(), 1u);
+    late.MovementController()->SetChasing(guy);
+    Tick(2);
+    EventManager::Send(GameStates::GamePlayingEndEvent::Create());
+    EXPECT_TRUE(throws.CurrentFlirtingGirls().empty());
+    Tick(10);
+    EXPECT_EQ(arrived.count, 1) << "the chase stopped with play";
+    EXPECT_FALSE(late.MovementController()->IsChasing());
+    EXPECT_FALSE(late.MovementController()->IsChasingDone());
+    // An arrival heard after play ended is no target, and the next level starts with none.
+    EventManager::Send(DesignElements::Events::GirlDoneChasingEvent::Create(&late, nullptr));
+    EXPECT_TRUE(throws.CurrentFlirtingGirls().empty());
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    EventManager::Send(DesignElements::Events::GirlDoneChasingEvent::Create(&late, nullptr));
+    EventManager::Send(DesignElements::Events::GirlDoneChasingEvent::Create(&late, nullptr));
+    EXPECT_EQ(throws.CurrentFlirtingGirls().size(), 1u) << "once on the list";
+    throws.Initialize(Levels::LevelData{});
+    EXPECT_TRUE(throws.CurrentFlirtingGirls().empty());
+}
+
+TEST_F(GirlFixture, ADismissedGirlIsNeverSentAfterTheGuyAgain) {
+    auto& guy = MakeGuy(1);
+    auto& guyCollider = guy.GetSceneObject().AddComponent<Engine::SphereCollider>();
+    auto& girl = MakeGirl(Engine::Vec3(3.25f, 0.f, 4.f), 1);
+    Tick(1);
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    girl.HealthController()->ChangeHealth(-1); // a bag meant for someone else
+    ASSERT_EQ(girl.HealthController()->CurrentHealth(), 0);
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr)); // a resumed game
+    girl.OnTriggerEnter(guyCollider);
+    EXPECT_FALSE(girl.MovementController()->IsChasing());
+    EXPECT_FALSE(followers->RightFollowers().AnyOccupied()) << "she holds no slot she could never leave";
+}
+
+// The guy's arms follow the girls beside him, whichever of his parts hears of a dismissal first.
+class GuyArms : public GirlFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GuyArms, ShowWhoIsLeftAfterADismissalWhateverTheOrderOfListeners) {
+    const bool animatorFirst = GetParam();
+    auto& guy = MakeGuy(1);
+    followers->leftFollowers.keys.push_back(&engine->CreateObject("Left", &guy.GetTransform()));
+    followers->Initialize();
+    auto& model = engine->CreateObject("Model", &guy.GetTransform());
+    auto& animator = model.AddComponent<Engine::Animator>();
+    auto& arms = guy.GetSceneObject().AddComponent<Characters::Animations::GuyAnimatorController>();
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    for (const auto& state : arms.AllStates()) {
+        controller->parameters.push_back({state, Engine::AnimatorParameterType::Bool, false});
+        Engine::AnimatorState s;
+        s.name = s.parameter = state;
+        controller->states.push_back(s);
+    }
+    animator.SetController(controller);
+    arms.Initialize();
+    // The last to subscribe hears first.
+    Engine::Component& later = animatorFirst ? static_cast<Engine::Component&>(arms) : *followers;
+    later.SetEnabled(false);
+    later.SetEnabled(true);
+
+    auto& right = MakeGirl(Engine::Vec3(3.f, 0.f, 4.f), 1);
+    auto& left = MakeGirl(Engine::Vec3(-3.f, 0.f, 4.f), 1);
+    Tick(1);
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    right.MovementController()->SetChasing(guy);
+    left.MovementController()->SetChasing(guy);
+    Tick(10);
+    ASSERT_TRUE(animator.GetBool("OpenBothArms"));
+    right.HealthController()->ChangeHealth(-1);
+    EXPECT_TRUE(animator.GetBool("OpenLeftArm"));
+    EXPECT_FALSE(animator.GetBool("OpenBothArms"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, GuyArms, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("AnimatorHearsFirst") : std::string("FollowersHearFirst");
+});
+
 class Suspicion : public Elements {
 protected:
     Suspicion() {
@@ -195,7 +290,8 @@ protected:
         level.suspectData.*LevelCreation::LevelRecordFields::maxFirstSuspectPeriod = 1.f;
         EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
         manager->Initialize(level);
-        started = &engine->CreateObject("Counter").AddComponent<EventCounter<Managers::Events::SuspectStartedEvent>>();
+        started = &engine->CreateObject("Counter")
+                       .AddComponent<EventCounter<Managers::Events::SuspectStartedEvent>>();
         EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
     }
     Managers::SuspectManager* manager = nullptr;
@@ -239,7 +335,8 @@ TEST_P(StairsMaterials, CycleThroughTheListAndTheTopTakesTheLastStairs) {
         steps.materials.push_back(&m);
     }
     for (int i = 0; i < c.steps; ++i) {
-        EXPECT_EQ(steps.MaterialForStep(i), &owned[static_cast<size_t>(c.expected[static_cast<size_t>(i)])]) << i;
+        EXPECT_EQ(steps.MaterialForStep(i), &owned[static_cast<size_t>(c.expected[static_cast<size_t>(i)])])
+            << i;
     }
 }
 
@@ -253,7 +350,9 @@ struct CatchCase {
     bool caught;
 };
 
-void PrintTo(const CatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr int Never = 1000;
 
@@ -274,8 +373,10 @@ protected:
         level.suspectData.*LevelCreation::LevelRecordFields::minFirstSuspectPeriod = 60.f;
         level.suspectData.*LevelCreation::LevelRecordFields::maxFirstSuspectPeriod = 60.f;
         suspects->Initialize(level);
-        caught = &engine->CreateObject("Caught").AddComponent<EventCounter<Managers::Events::SuspectFinishedSuccessfullyEvent>>();
-        missed = &engine->CreateObject("Missed").AddComponent<EventCounter<Managers::Events::SuspectFinishedUnsuccesfullyEvent>>();
+        caught = &engine->CreateObject("Caught")
+                      .AddComponent<EventCounter<Managers::Events::SuspectFinishedSuccessfullyEvent>>();
+        missed = &engine->CreateObject("Missed")
+                      .AddComponent<EventCounter<Managers::Events::SuspectFinishedUnsuccesfullyEvent>>();
         EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
     }
     Managers::SuspectManager* suspects = nullptr;
@@ -306,19 +407,20 @@ TEST_P(CatchRules, TheLookCatchesHerUnlessSheIsHiddenAndLetGo) {
         << "a release with a bag spends it, caught or not";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CatchRules,
-    ::testing::Values(CatchCase{"HiddenBeforeHeTurns", -1, Never, 2, false},
-                      CatchCase{"ReleasedDuringTheGraceTime", 3, Never, 2, false},
-                      CatchCase{"ReleasedAfterTheGraceTime", 8, Never, 2, true},
-                      CatchCase{"PressedWhileHidden", -1, 10, 2, true},
-                      CatchCase{"PressingThroughout", Never, Never, 2, true},
-                      CatchCase{"ReleasedWithNoBagToHideBehind", -1, Never, 0, true}),
-    [](const ::testing::TestParamInfo<CatchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CatchRules,
+                         ::testing::Values(CatchCase{"HiddenBeforeHeTurns", -1, Never, 2, false},
+                                           CatchCase{"ReleasedDuringTheGraceTime", 3, Never, 2, false},
+                                           CatchCase{"ReleasedAfterTheGraceTime", 8, Never, 2, true},
+                                           CatchCase{"PressedWhileHidden", -1, 10, 2, true},
+                                           CatchCase{"PressingThroughout", Never, Never, 2, true},
+                                           CatchCase{"ReleasedWithNoBagToHideBehind", -1, Never, 0, true}),
+                         [](const ::testing::TestParamInfo<CatchCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Table, StairsMaterials,
-                         ::testing::Values(MaterialCase{5, 8, {0, 1, 2, 3, 4, 0, 1, 2}}, MaterialCase{6, 3, {0, 1, 2}},
-                                           MaterialCase{1, 2, {0, 0}}));
+                         ::testing::Values(MaterialCase{5, 8, {0, 1, 2, 3, 4, 0, 1, 2}},
+                                           MaterialCase{6, 3, {0, 1, 2}}, MaterialCase{1, 2, {0, 0}}));
 
 TEST_F(Elements, StepGirlsStandAlternatelyFurtherLeftAndTheColumnGrows) {
     namespace Ends = DesignElements::LevelEnds;

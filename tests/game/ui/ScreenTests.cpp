@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/framework/events/LevelEvents.h"
@@ -153,7 +154,13 @@ TEST_F(ScreenTests, ToastRestartsItsFadeAndSlideOnANewMessage) {
     EXPECT_FLOAT_EQ(window->textCanvasGroup->alpha, 0.f);
     EXPECT_EQ(window->toastText->text, "Again");
     EXPECT_EQ(window->textPanelRectTransform->AnchoredPosition(), Engine::Vec2(0.f, -250.f));
-    Frames(30, 0.05f); // 1.5 s: faded out again, strip still sliding
+    // 1 s on, the new message is held and its strip half-way through its own slide; the first
+    // message's sequences, had they gone on, would have faded out and nearly finished the slide.
+    Frames(20, 0.05f);
+    EXPECT_FLOAT_EQ(window->textCanvasGroup->alpha, 1.f);
+    const float half = Engine::EvaluateEase(engine->GetModule<Engine::TweenEngine>()->GetDefaultEase(), 0.5f);
+    EXPECT_NEAR(window->textPanelRectTransform->AnchoredPosition().y, -250.f * (1.f - half), 1.f);
+    Frames(10, 0.05f); // 1.5 s: faded out again, strip still sliding
     EXPECT_FLOAT_EQ(window->textCanvasGroup->alpha, 0.f);
     float y = window->textPanelRectTransform->AnchoredPosition().y;
     EXPECT_LT(y, 0.f);

@@ -108,6 +108,55 @@ TEST_F(WindowTests, DisappearWithDeactivationHidesChildrenWithoutDeactivatingThe
     EXPECT_EQ(parent.appearingCompleteCalls, 2);
 }
 
+// A show and a hide asked for within a frame or two of each other: the later one decides, and
+// the window answers the next request as usual.
+TEST_F(WindowTests, TheLaterOfAShowAndAHideWins) {
+    struct Case {
+        const char* name;
+        bool hideFirst;
+        int framesBetween;
+    };
+    const Case cases[] = {
+        {"hide then show in one frame", true, 0},     {"hide then show a frame later", true, 1},
+        {"hide then show two frames later", true, 2}, {"show then hide in one frame", false, 0},
+        {"show then hide a frame later", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::SceneObject& root = engine->CreateObject(c.name);
+        root.AddComponent<Engine::RectTransform>();
+        root.AddComponent<Engine::CanvasGroup>();
+        auto& window = root.AddComponent<ProbeWindow>();
+        auto show = [&] { IWindowExtentions::Show(&window); };
+        auto hide = [&] { window.Disappear({}, {}, true); };
+        if (c.hideFirst) {
+            show();
+            Frames(3);
+            ASSERT_TRUE(window.IsVisible());
+            hide();
+            Frames(c.framesBetween);
+            show();
+        } else {
+            hide();
+            Frames(3);
+            ASSERT_FALSE(root.ActiveSelf());
+            show();
+            Frames(c.framesBetween);
+            hide();
+        }
+        Frames(4);
+        EXPECT_EQ(root.ActiveSelf(), c.hideFirst);
+        EXPECT_EQ(window.IsVisible(), c.hideFirst);
+        EXPECT_FALSE(window.IsAppearing());
+        EXPECT_FALSE(window.IsDisappearing());
+        // Not stuck: the opposite request goes through.
+        c.hideFirst ? hide() : show();
+        Frames(4);
+        EXPECT_EQ(root.ActiveSelf(), !c.hideFirst);
+        EXPECT_EQ(window.IsVisible(), !c.hideFirst);
+    }
+}
+
 TEST_F(WindowTests, BlockerIsSwitchedOffWhenTheAppearCompletes) {
     Engine::SceneObject& root = engine->CreateObject("Window");
     auto& window = root.AddComponent<ProbeWindow>();
