@@ -13,14 +13,19 @@ public:
     // Gathers every active spawner once per platform instance; a pooled platform keeps its list.
     void Awake() override;
 
+    // A pooled platform outlives the scene whose spawners it gathered: when one of them has gone,
+    // the list is gathered afresh from the scenes open now.
     void Initialize(const LevelCreation::Serializables::PlatformData& platformData,
                     ModelParentTransformController& modelParentTransformController);
     void DeInitialize();
 
-    const std::vector<Base::IDesignElementSpawner*>& Spawners() const { return spawners; }
+    // The gathered spawners still alive.
+    std::vector<Base::IDesignElementSpawner*> Spawners() const;
 
 private:
-    std::vector<Base::IDesignElementSpawner*> spawners;
+    void Gather();
+
+    std::vector<Engine::Ref<Base::DesignElementSpawnerController>> spawners;
 };
 
 } // namespace BrindleGames::GamePlay::DesignElements::Platforms

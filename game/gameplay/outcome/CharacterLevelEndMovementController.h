@@ -2,11 +2,12 @@
 // then either the walk to the guy and the kick, or a stop where her bags ran out.
 #pragma once
 
-#include "game/characters/shopper/CharacterExtensionPoints.h"
-
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "game/characters/shopper/CharacterExtensionPoints.h"
+
+#include <string>
 
 namespace BrindleGames::GamePlay::Characters {
 
@@ -31,6 +32,7 @@ public:
 
 private:
     Engine::Task Climb(int availableStepCount, int maxStepCount);
+    void AbandonClimb(const std::string& why);
     Engine::Task MoveTo(Engine::Vec3 end, float duration);
     Engine::Task DropBag(int stepNumber);
     Animations::BaseCharacterAnimatorController* Animator();

@@ -2,6 +2,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
@@ -11,6 +12,7 @@
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/SaveSystem.h"
+#include "game/framework/events/CharacterEvents.h"
 #include "game/framework/events/DesignElementEvents.h"
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/LevelCreationEvents.h"
@@ -22,6 +24,7 @@
 #include "game/gameplay/bags/DummyShoppingBagSpawner.h"
 #include "game/gameplay/bags/ShoppingBagCollectableManager.h"
 #include "game/gameplay/girls/Girl.h"
+#include "game/gameplay/outcome/CharacterLevelEndMovementController.h"
 #include "game/gameplay/stairs/LevelEnd.h"
 #include "game/gameplay/stairs/StepGirl.h"
 #include "game/gameplay/suspicion/DisguiseManager.h"
@@ -275,6 +278,54 @@ TEST_P(GuyArms, ShowWhoIsLeftAfterADismissalWhateverTheOrderOfListeners) {
 INSTANTIATE_TEST_SUITE_P(Order, GuyArms, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return info.param ? std::string("AnimatorHearsFirst") : std::string("FollowersHearFirst");
 });
+
+// Play has stopped for the climb; whatever goes missing under her, the level still ends.
+TEST_F(Elements, AClimbThatCannotGoOnEndsTheLevelWithAnError) {
+    struct Case {
+        const char* name;
+        bool levelEnd;
+        bool removedMidway;
+    };
+    const Case cases[] = {
+        {"no level end", false, false},
+        {"a level end without stairs", true, false},
+        {"the level end goes away on her way to it", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::LogCapture log;
+        auto& ended =
+            engine->CreateObject("Counter")
+                .AddComponent<EventCounter<Characters::Events::CharacterCannotReachLevelEndTopEvent>>();
+        Engine::SceneObject* end = nullptr;
+        if (c.levelEnd) {
+            end = &engine->CreateObject("LevelEnd");
+            end->AddComponent<DesignElements::LevelEnds::LevelEnd>();
+            end->GetTransform().SetPosition(Engine::Vec3(0.f, 0.f, 10.f));
+        }
+        auto& climber =
+            engine->CreateObject("Shopper").AddComponent<Characters::CharacterLevelEndMovementController>();
+        climber.LevelEndTriggered(3, 3);
+        Tick(3);
+        if (c.removedMidway) {
+            engine->Destroy(*end);
+        }
+        Tick(20);
+        EXPECT_EQ(ended.count, 1) << "the level ends where she stands";
+        bool logged = false;
+        for (const auto& entry : log.Entries()) {
+            logged |=
+                entry.level == Engine::LogLevel::Error && entry.message.find("climb") != std::string::npos;
+        }
+        EXPECT_TRUE(logged);
+        engine->Destroy(ended.GetSceneObject());
+        engine->Destroy(climber.GetSceneObject());
+        if (end && !c.removedMidway) {
+            engine->Destroy(*end);
+        }
+        Tick(1);
+    }
+}
 
 class Suspicion : public Elements {
 protected:

@@ -1,20 +1,19 @@
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/registry/EngineContent.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/SaveSystem.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelEndSpawner.h"
 #include "game/levels/LevelsContent.h"
+#include "game/levels/PlatformDesignElementSpawnersController.h"
 #include "game/levels/PlatformSpawner.h"
 #include "game/levels/SidePlatform.h"
 #include "game/levels/TrackElementSpawners.h"
 #include "game/levels/TransformRecords.h"
 
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
-#include "engine/registry/EngineContent.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace BrindleGames;
@@ -24,7 +23,8 @@ using DesignElements::Base::AlignmentType;
 namespace {
 
 // A test bag: it only takes its place.
-class TestBag final : public DesignElements::Base::BaseDesignElement<DesignElements::Base::ShoppingBagInitializer> {
+class TestBag final
+    : public DesignElements::Base::BaseDesignElement<DesignElements::Base::ShoppingBagInitializer> {
 public:
     void Initialize(std::shared_ptr<const DesignElements::Base::ShoppingBagInitializer> data) override {
         BaseDesignElement::Initialize(std::move(data));
@@ -68,16 +68,17 @@ protected:
         library = std::make_unique<Engine::ContentLibrary>("/nonexistent", components, assets);
         engine = std::make_unique<Engine::Engine>();
         level = Load<Levels::LevelData>("levels/T1", LevelJson);
-        platformTemplate = library->LoadTemplateFromJson("track/Platform", Engine::Json::parse(PlatformTemplate), errors);
+        platformTemplate =
+            library->LoadTemplateFromJson("track/Platform", Engine::Json::parse(PlatformTemplate), errors);
         sidePlatformTemplate = library->LoadTemplateFromJson(
-            "track/SidePlatform", Engine::Json::parse(R"({"name": "Side", "components": [{"type": "SidePlatform"}]})"), errors);
+            "track/SidePlatform",
+            Engine::Json::parse(R"({"name": "Side", "components": [{"type": "SidePlatform"}]})"), errors);
         bagTemplate = library->LoadTemplateFromJson(
-            "track/Bag", Engine::Json::parse(R"({"name": "Bag", "components": [{"type": "TestBag"}]})"), errors);
+            "track/Bag", Engine::Json::parse(R"({"name": "Bag", "components": [{"type": "TestBag"}]})"),
+            errors);
         EXPECT_TRUE(errors.Empty()) << errors.ToString();
     }
-    ~TrackFixture() override {
-        engine.reset();
-    }
+    ~TrackFixture() override { engine.reset(); }
 
     template <class T> const T* Load(const std::string& key, const char* json) {
         return dynamic_cast<const T*>(library->LoadAssetFromJson(key, Engine::Json::parse(json), errors));
@@ -85,13 +86,16 @@ protected:
 
     // The spawners stand in the scene, as authored beside the platform spawner.
     void AddSpawners() {
-        auto& side = engine->CreateObject("SideSpawner").AddComponent<DesignElements::Platforms::SidePlatformSpawner>();
+        auto& side = engine->CreateObject("SideSpawner")
+                         .AddComponent<DesignElements::Platforms::SidePlatformSpawner>();
         side.elementTemplate = sidePlatformTemplate;
         sideSpawner = &side;
-        auto& bags = engine->CreateObject("BagSpawner").AddComponent<DesignElements::ShoppingBags::ShoppingBagSpawner>();
+        auto& bags = engine->CreateObject("BagSpawner")
+                         .AddComponent<DesignElements::ShoppingBags::ShoppingBagSpawner>();
         bags.elementTemplate = bagTemplate;
         bagSpawner = &bags;
-        auto& platforms = engine->CreateObject("PlatformSpawner").AddComponent<LevelCreation::PlatformSpawner>();
+        auto& platforms =
+            engine->CreateObject("PlatformSpawner").AddComponent<LevelCreation::PlatformSpawner>();
         platforms.platformTemplate = platformTemplate;
         platformSpawner = &platforms;
     }
@@ -130,7 +134,8 @@ TEST_F(TrackFixture, UnknownAlignmentIsAContentError) {
     Engine::ContentErrors bad;
     library->LoadAssetFromJson("levels/Bad", Engine::Json::parse(R"({"type": "LevelData", "fields": {
         "characterData": {"percent": 0}, "platformData": [{"length": 5, "width": 4,
-        "girlData": [{"percent": 0.5, "alignment": "Centre"}]}]}})"), bad);
+        "girlData": [{"percent": 0.5, "alignment": "Centre"}]}]}})"),
+                               bad);
     EXPECT_FALSE(bad.Empty());
 }
 
@@ -138,7 +143,8 @@ TEST_F(TrackFixture, PlatformsStretchTheirPathAndPlaceElements) {
     AddSpawners();
     platformSpawner->Spawn(*level);
     ASSERT_EQ(platformSpawner->SpawnedPlatforms().size(), 2u);
-    auto* model = platformSpawner->SpawnedPlatforms()[0]->RenderController()->ModelParentTransformController();
+    auto* model =
+        platformSpawner->SpawnedPlatforms()[0]->RenderController()->ModelParentTransformController();
     EXPECT_NEAR(model->GetWorldPositionByPercent(1.f).z, 40.f, 1e-3f);
     // Two bags from the first record, none from the second; the offset is added in world axes.
     ASSERT_EQ(bagSpawner->SpawnedElements().size(), 2u);
@@ -177,9 +183,33 @@ TEST_F(TrackFixture, TeardownPoolsEverythingAndTwiceIsHarmless) {
     EXPECT_TRUE(first->GetSceneObject().ActiveSelf());
 }
 
+TEST_F(TrackFixture, APooledPlatformFindsTheSpawnersOfAReopenedScene) {
+    AddSpawners();
+    platformSpawner->Spawn(*level);
+    platformSpawner->Desapwn();
+    // The scene with the spawners closes and opens again; the pooled platforms stay.
+    engine->DestroyImmediate(bagSpawner->GetSceneObject());
+    engine->DestroyImmediate(sideSpawner->GetSceneObject());
+    auto& bags =
+        engine->CreateObject("BagSpawner").AddComponent<DesignElements::ShoppingBags::ShoppingBagSpawner>();
+    bags.elementTemplate = bagTemplate;
+    platformSpawner->Spawn(*level);
+    EXPECT_EQ(bags.SpawnedElements().size(), 2u) << "the new spawner places the bags";
+    for (auto* platform : platformSpawner->SpawnedPlatforms()) {
+        auto* controller =
+            platform->GetSceneObject()
+                .GetComponent<DesignElements::Platforms::PlatformDesignElementSpawnersController>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->Spawners().size(), 1u) << "only the spawner that is there now";
+    }
+    platformSpawner->Desapwn();
+    EXPECT_TRUE(bags.SpawnedElements().empty());
+}
+
 TEST_F(TrackFixture, LevelEndStandsAtTheEndOfTheFirstPlatform) {
     auto* endTemplate = library->LoadTemplateFromJson(
-        "track/LevelEnd", Engine::Json::parse(R"({"name": "End", "components": [{"type": "LevelEndPlaceholder"}]})"), errors);
+        "track/LevelEnd",
+        Engine::Json::parse(R"({"name": "End", "components": [{"type": "LevelEndPlaceholder"}]})"), errors);
     auto& spawner = engine->CreateObject("LevelEndSpawner").AddComponent<LevelCreation::LevelEndSpawner>();
     spawner.levelEndTemplate = endTemplate;
     spawner.Spawn(*level);
@@ -191,10 +221,11 @@ TEST_F(TrackFixture, LevelEndStandsAtTheEndOfTheFirstPlatform) {
 }
 
 TEST(TransformRecords, ZeroForwardGivesZeroDirection) {
-    BrindleGames::TransformDataWithDirection d(BrindleGames::TransformData({1, 2, 3}, Engine::IdentityQuat, {1, 1, 1}),
-                                               Engine::Vec3(0.f));
+    BrindleGames::TransformDataWithDirection d(
+        BrindleGames::TransformData({1, 2, 3}, Engine::IdentityQuat, {1, 1, 1}), Engine::Vec3(0.f));
     EXPECT_EQ(d.Ray().direction, Engine::Vec3(0.f));
-    BrindleGames::TransformDataWithDirection n({0, 0, 0}, Engine::IdentityQuat, {1, 1, 1}, Engine::Vec3(0, 0, 5));
+    BrindleGames::TransformDataWithDirection n({0, 0, 0}, Engine::IdentityQuat, {1, 1, 1},
+                                               Engine::Vec3(0, 0, 5));
     EXPECT_EQ(n.Ray().direction, Engine::Vec3(0, 0, 1));
 }
 
