@@ -1,6 +1,7 @@
 #include "app/bot/BotCommand.h"
 
 #include "app/bot/LevelReport.h"
+#include "engine/core/Log.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -26,17 +27,29 @@ Commands::Commands(CLI::App& app, const std::string& content) : contentDir(conte
                      "Folder of the level pictures, relative to the Markdown file "
                      "(empty: no pictures)")
         ->capture_default_str();
+    list =
+        levels->add_subcommand("list", "Print the ids of the catalogue's levels in play order, one a line");
+    list->add_option("--content", contentDir, "Content folder")->capture_default_str();
     report->add_option("--seeds", seeds,
                        "Comma-separated seeds (default: the report seeds of the targets file)");
 }
 
 bool Commands::Chosen(int& exitCode) const {
+    // The table is the output; the game's log lines from hundreds of runs would bury it. Content
+    // problems still come back as the command's own error.
+    if (*bot || *report || *list) {
+        Engine::Logger::Get().SetConsoleEnabled(false);
+    }
     if (*bot) {
         exitCode = RunBot();
         return true;
     }
     if (*report) {
         exitCode = RunReport();
+        return true;
+    }
+    if (*list) {
+        exitCode = RunList();
         return true;
     }
     return false;
@@ -65,6 +78,19 @@ int Commands::RunBot() const {
         run.stairs, run.bagsCollected, run.bags, run.startingBags, run.suspicions, run.disguises, run.throws,
         run.binsKnocked, run.playTime);
     return run.ending == Ending::TimedOut ? 2 : 0;
+}
+
+int Commands::RunList() const {
+    std::string error;
+    const std::vector<std::string> ids = CatalogueLevelIds(contentDir, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "bagdash levels list: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& id : ids) {
+        std::printf("%s\n", id.c_str());
+    }
+    return 0;
 }
 
 int Commands::RunReport() const {

@@ -1,6 +1,7 @@
 // The level bot's commands of the bagdash tool:
 //   bagdash bot --level Level3 --seed 5 --style skilled    play one level, print how it went
 //   bagdash levels report --out docs/levels/README.md      play every level on several seeds, write the table
+//   bagdash levels list                                    the ids of the catalogue, one a line
 #pragma once
 
 #include <string>
@@ -21,10 +22,12 @@ public:
 private:
     int RunBot() const;
     int RunReport() const;
+    int RunList() const;
 
     CLI::App* bot = nullptr;
     CLI::App* levels = nullptr;
     CLI::App* report = nullptr;
+    CLI::App* list = nullptr;
     std::string contentDir;
     std::string level;
     std::string style = "skilled";

@@ -149,11 +149,13 @@ void LevelBot::Steer() {
         const float ahead = p.z - at.z;
         // A bin beyond the bag she is after is for later, unless it is already close.
         const bool inTheWay = p.z < targetZ + 1.f || ahead < 2.5f;
-        if (bin->Collider() && bin->Collider()->Enabled() && inTheWay && ahead > -0.9f && ahead < BinLookAhead) {
+        if (bin->Collider() && bin->Collider()->Enabled() && inTheWay && ahead > -0.9f &&
+            ahead < BinLookAhead) {
             bins.push_back(p);
         }
     }
-    std::sort(bins.begin(), bins.end(), [](const Engine::Vec3& a, const Engine::Vec3& b) { return a.z > b.z; });
+    std::sort(bins.begin(), bins.end(),
+              [](const Engine::Vec3& a, const Engine::Vec3& b) { return a.z > b.z; });
     for (const Engine::Vec3& p : bins) {
         const float ahead = p.z - at.z;
         // Crossing to the bin's other side takes about as far forward as it is sideways (she walks
@@ -161,10 +163,12 @@ void LevelBot::Steer() {
         const bool crossing = (at.x - p.x) * (targetX - p.x) < 0.f;
         if (crossing && ahead < std::fabs(at.x - p.x) + BinClearance) {
             const float side = at.x >= p.x ? 1.f : -1.f;
-            targetX = std::fabs(p.x + side * BinClearance) <= bandHalfWidth ? p.x + side * BinClearance : at.x;
+            targetX =
+                std::fabs(p.x + side * BinClearance) <= bandHalfWidth ? p.x + side * BinClearance : at.x;
             continue;
         }
-        if (std::fabs(targetX - p.x) < BinClearance || (ahead < 2.5f && std::fabs(at.x - p.x) < BinClearance)) {
+        if (std::fabs(targetX - p.x) < BinClearance ||
+            (ahead < 2.5f && std::fabs(at.x - p.x) < BinClearance)) {
             // Pass on the side she is heading for, or already on, whichever keeps her in the band.
             float side = targetX != p.x ? (targetX > p.x ? 1.f : -1.f) : (at.x >= p.x ? 1.f : -1.f);
             if (std::fabs(p.x + side * BinClearance) > bandHalfWidth) {
@@ -389,6 +393,14 @@ std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::s
 
 LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId, PlayStyle style,
                       std::string& error) {
+    LevelRun run;
+    const std::vector<std::string> ids = CatalogueLevelIds(options.contentDir, error);
+    if (std::find(ids.begin(), ids.end(), levelId) == ids.end()) {
+        if (error.empty()) {
+            error = "levels/catalogue.json: no entry of the progression has the id '" + levelId + "'";
+        }
+        return run;
+    }
     Runner::Options o;
     o.contentDir = options.contentDir;
     o.seed = options.seed;
@@ -400,7 +412,6 @@ LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId,
             levels->SetCurrentLevelNumberViaID(levelId);
         }
     });
-    LevelRun run;
     if (!session.Boot(error)) {
         return run;
     }
