@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <string>
 
@@ -32,11 +33,17 @@ TEST(AuthoredContent, TrackCharactersAndLevelsLoad) {
                             "characters/Follower", "game/Level"}) {
         EXPECT_NE(library.LoadTemplate(key, errors), nullptr) << key;
     }
-    // Levels run on a curve with a boss every fifth level: each boss is longer than the four before it.
+    // Levels run on a curve with a boss every fifth level: each boss is longer than the four before
+    // it, while short sprints may sit between long levels. Each one needs a platform to walk and a
+    // staircase the level end can build.
     int longestSinceBoss = 0;
-    for (int n = 1; n <= 10; ++n) {
+    int levels = 0;
+    for (int n = 1; std::filesystem::exists(std::string(BAGDASH_TEST_CONTENT_DIR) + "/levels/Level" +
+                                            std::to_string(n) + ".json");
+         ++n, ++levels) {
         auto* level = library.LoadAsset<BrindleGames::Levels::LevelData>("levels/Level" + std::to_string(n), errors);
         ASSERT_NE(level, nullptr) << n << errors.ToString();
+        ASSERT_FALSE(level->PlatformData().empty()) << n;
         int length = static_cast<int>(level->PlatformData().front().Length());
         EXPECT_GT(length, 0) << n;
         if (n % 5 == 0) {
@@ -45,9 +52,10 @@ TEST(AuthoredContent, TrackCharactersAndLevelsLoad) {
         } else {
             longestSinceBoss = std::max(longestSinceBoss, length);
         }
-        EXPECT_GE(level->LevelEndData().StepCount(), 5);
-        EXPECT_LE(level->LevelEndData().StepCount(), 10);
+        EXPECT_GE(level->LevelEndData().StepCount(), 5) << n;
+        EXPECT_LE(level->LevelEndData().StepCount(), 10) << n;
     }
+    EXPECT_GE(levels, 20);
     EXPECT_TRUE(errors.Empty()) << errors.ToString();
 }
 
