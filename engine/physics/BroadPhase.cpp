@@ -36,11 +36,7 @@ int SpreadAxis(const std::vector<Aabb>& boxes) {
 
 } // namespace
 
-void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair<int, int>>& pairs) {
-    pairs.clear();
-    if (boxes.size() < 2) {
-        return;
-    }
+int BroadPhase::Sort(const std::vector<Aabb>& boxes) {
     const int axis = SpreadAxis(boxes);
     items.resize(boxes.size());
     scratch.resize(boxes.size());
@@ -64,6 +60,15 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair
         }
         items.swap(scratch);
     }
+    return axis;
+}
+
+void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair<int, int>>& pairs) {
+    pairs.clear();
+    if (boxes.size() < 2) {
+        return;
+    }
+    const int axis = Sort(boxes);
     const size_t n = items.size();
     for (size_t i = 0; i < n; ++i) {
         const int a = static_cast<int>(items[i] & 0xFFFFFFFFu);
@@ -77,6 +82,54 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair
             }
             if (boxA.Overlaps(boxB)) {
                 pairs.emplace_back(std::min(a, b), std::max(a, b));
+            }
+        }
+    }
+}
+
+void BroadPhase::FindPairsWithMoving(const std::vector<Aabb>& boxes, const std::vector<uint8_t>& moving,
+                                     std::vector<std::pair<int, int>>& pairs) {
+    pairs.clear();
+    if (boxes.size() < 2) {
+        return;
+    }
+    const int axis = Sort(boxes);
+    const size_t n = items.size();
+    movingAt.clear();
+    for (size_t i = 0; i < n; ++i) {
+        if (moving[items[i] & 0xFFFFFFFFu]) {
+            movingAt.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    if (movingAt.empty()) {
+        return;
+    }
+    // A moving box sweeps everything after it; a still one only the moving boxes after it. Each
+    // pair with a moving box is met once, from whichever of the two comes first.
+    size_t nextMoving = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int a = static_cast<int>(items[i] & 0xFFFFFFFFu);
+        const Aabb& boxA = boxes[static_cast<size_t>(a)];
+        const float end = boxA.max[axis];
+        while (nextMoving < movingAt.size() && movingAt[nextMoving] <= i) {
+            ++nextMoving;
+        }
+        auto visit = [&](size_t j) {
+            const int b = static_cast<int>(items[j] & 0xFFFFFFFFu);
+            const Aabb& boxB = boxes[static_cast<size_t>(b)];
+            if (boxB.min[axis] > end) {
+                return false;
+            }
+            if (boxA.Overlaps(boxB)) {
+                pairs.emplace_back(std::min(a, b), std::max(a, b));
+            }
+            return true;
+        };
+        if (moving[static_cast<size_t>(a)]) {
+            for (size_t j = i + 1; j < n && visit(j); ++j) {
+            }
+        } else {
+            for (size_t k = nextMoving; k < movingAt.size() && visit(movingAt[k]); ++k) {
             }
         }
     }

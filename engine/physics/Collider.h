@@ -46,6 +46,13 @@ private:
     mutable Rigidbody* cachedBody = nullptr;
     mutable uint64_t cachedBodyGeneration = 0;
     mutable const void* cachedParent = nullptr;
+    // What the trigger pass saw of this collider at its last step: a pair of colliders that both
+    // look the same as then overlaps as it did then, and need not be tested again.
+    WorldShape triggerShape;
+    const Rigidbody* triggerBody = nullptr;
+    uint64_t triggerStep = 0;
+    bool triggerFlag = false;
+    bool triggerMoved = true;
 };
 
 class BoxCollider final : public Collider {

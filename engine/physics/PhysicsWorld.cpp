@@ -15,6 +15,11 @@ int HierarchyDepth(const Transform& t) {
     return depth;
 }
 
+bool SameShape(const WorldShape& a, const WorldShape& b) {
+    return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.halfExtents == b.halfExtents &&
+           a.radius == b.radius && a.axis == b.axis && a.halfSegment == b.halfSegment;
+}
+
 bool Moved(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
     const float positionTolerance = 1e-4f;
     return glm::length(a - b) > positionTolerance || std::abs(glm::dot(qa, qb)) < 1.f - 1e-6f;
@@ -180,16 +185,30 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::PrepareBodies(float dt) {
     // Parents first: a parent's move carries its children, so theirs must be read after it.
-    bodyOrder.resize(bodies.size());
-    solverBodies.clear();
     bodyDepths.resize(bodies.size());
+    solverBodies.clear();
     std::vector<int>& depths = bodyDepths;
     for (size_t i = 0; i < bodies.size(); ++i) {
-        bodyOrder[i] = static_cast<int>(i);
         depths[i] = HierarchyDepth(bodies[i]->GetTransform());
     }
-    std::stable_sort(bodyOrder.begin(), bodyOrder.end(),
-                     [&](int a, int b) { return depths[static_cast<size_t>(a)] < depths[static_cast<size_t>(b)]; });
+    // Ordered by depth, then by index; the order of the last step stands while the bodies and
+    // their depths keep it, which is nearly always.
+    auto before = [&](int a, int b) {
+        const int da = depths[static_cast<size_t>(a)], db = depths[static_cast<size_t>(b)];
+        return da != db ? da < db : a < b;
+    };
+    bool ordered = bodyOrder.size() == bodies.size() && bodyOrderGeneration == bodyGeneration;
+    for (size_t i = 1; ordered && i < bodyOrder.size(); ++i) {
+        ordered = before(bodyOrder[i - 1], bodyOrder[i]);
+    }
+    if (!ordered) {
+        bodyOrder.resize(bodies.size());
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            bodyOrder[i] = static_cast<int>(i);
+        }
+        std::sort(bodyOrder.begin(), bodyOrder.end(), before);
+        bodyOrderGeneration = bodyGeneration;
+    }
 
     for (int index : bodyOrder) {
         Rigidbody& rb = *bodies[static_cast<size_t>(index)];
@@ -498,11 +517,26 @@ void PhysicsWorld::Integrate(float dt) {
 // --- Triggers --------------------------------------------------------------------------------
 
 void PhysicsWorld::FindTriggerEntries() {
+    // A collider whose shape, body and trigger switch are what they were at the last step, and
+    // which took part in that step, cannot have started or stopped touching another such one: only
+    // pairs with a collider that changed are looked for and tested.
+    ++triggerStep;
     boxes.clear();
+    movingProxies.clear();
     for (const Proxy& p : proxies) {
+        Collider& c = *p.collider;
+        const Rigidbody* body = p.body >= 0 ? solverBodies[static_cast<size_t>(p.body)].body : nullptr;
+        const bool same = c.triggerStep + 1 == triggerStep && c.triggerBody == body && c.triggerFlag == p.trigger &&
+                          SameShape(c.triggerShape, p.shape);
+        c.triggerMoved = !same;
+        c.triggerStep = triggerStep;
+        c.triggerShape = p.shape;
+        c.triggerBody = body;
+        c.triggerFlag = p.trigger;
         boxes.push_back(p.bounds);
+        movingProxies.push_back(same ? 0 : 1);
     }
-    broadPhase.FindPairs(boxes, pairs);
+    broadPhase.FindPairsWithMoving(boxes, movingProxies, pairs);
     nowTouching.clear();
     for (auto [i, j] : pairs) {
         const Proxy& p = proxies[static_cast<size_t>(i)];
@@ -521,6 +555,14 @@ void PhysicsWorld::FindTriggerEntries() {
             nowTouching.push_back({{y, x}, q.collider, p.collider});
         }
     }
+    for (const TouchingPair& pair : touching) {
+        const Collider* a = pair.first.Get();
+        const Collider* b = pair.second.Get();
+        if (a && b && a->world == this && b->world == this && a->triggerStep == triggerStep &&
+            b->triggerStep == triggerStep && !a->triggerMoved && !b->triggerMoved) {
+            nowTouching.push_back(pair);
+        }
+    }
     std::sort(nowTouching.begin(), nowTouching.end());
     nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end(),
                                   [](const TouchingPair& a, const TouchingPair& b) { return a.key == b.key; }),
@@ -530,17 +572,14 @@ void PhysicsWorld::FindTriggerEntries() {
     entries.clear();
     auto before = touching.begin();
     for (const TouchingPair& pair : nowTouching) {
-        while (before != touching.end() && *before < pair.key) {
+        while (before != touching.end() && before->key < pair.key) {
             ++before;
         }
-        if (before == touching.end() || !(*before == pair.key)) {
-            entries.emplace_back(Ref<Collider>(pair.first), Ref<Collider>(pair.second));
+        if (before == touching.end() || !(before->key == pair.key)) {
+            entries.emplace_back(pair.first, pair.second);
         }
     }
-    touching.clear();
-    for (const TouchingPair& pair : nowTouching) {
-        touching.push_back(pair.key);
-    }
+    touching.swap(nowTouching);
 }
 
 void PhysicsWorld::NotifyObject(SceneObject& object, const Ref<Collider>& other) {

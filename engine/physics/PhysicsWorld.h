@@ -110,8 +110,8 @@ private:
     };
     struct TouchingPair {
         PairKey key;
-        Collider* first = nullptr;
-        Collider* second = nullptr;
+        Ref<Collider> first;
+        Ref<Collider> second;
         bool operator<(const TouchingPair& o) const { return key < o.key; }
     };
 
@@ -142,9 +142,12 @@ private:
     std::vector<SolverContact> contacts;
     std::vector<int> bodyOrder;
     std::vector<int> bodyDepths;
+    uint64_t bodyOrderGeneration = 0;
     BroadPhase broadPhase;
-    std::vector<PairKey> touching;
+    std::vector<TouchingPair> touching;
     std::vector<TouchingPair> nowTouching;
+    std::vector<uint8_t> movingProxies;
+    uint64_t triggerStep = 0;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;
 };
 

@@ -208,6 +208,43 @@ float BoxBoxAxis(const WorldShape& a, const WorldShape& b, Vec3& bestAxis) {
     return best;
 }
 
+// True when some axis of the separating-axis test above already shows a (biased) separation of 0
+// or more: then BoxBox finds no contact with a negative separation, and the boxes do not overlap.
+bool BoxesApart(const WorldShape& a, const WorldShape& b) {
+    Vec3 axA[3];
+    Vec3 axB[3];
+    BoxAxes(a, axA);
+    BoxAxes(b, axB);
+    Vec3 d = b.center - a.center;
+    auto apart = [&](Vec3 l, float bias) {
+        float len = glm::length(l);
+        if (len < 1e-4f) {
+            return false;
+        }
+        l /= len;
+        float dist = glm::dot(d, l);
+        if (dist < 0.f) {
+            l = -l;
+            dist = -dist;
+        }
+        float separation = dist - ProjectedRadius(axA, a.halfExtents, l) - ProjectedRadius(axB, b.halfExtents, l);
+        return separation - bias >= 0.f;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (apart(axA[i], 0.f) || apart(axB[i], 0.f)) {
+            return true;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (apart(glm::cross(axA[i], axB[j]), 1e-3f)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void BoxBox(const WorldShape& a, const WorldShape& b, float maxSeparation, ContactSet& out) {
     Vec3 n{0.f, 1.f, 0.f};
     float separation = BoxBoxAxis(a, b, n);
@@ -371,6 +408,10 @@ bool CollideGround(const WorldShape& s, float groundY, float maxSeparation, Cont
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
+    // A yes or no is all that is asked: most pairs of boxes part on an early axis.
+    if (a.type == ShapeType::Box && b.type == ShapeType::Box && BoxesApart(a, b)) {
+        return false;
+    }
     ContactSet set;
     if (!Collide(a, b, 0.f, set)) {
         return false;

@@ -1,5 +1,9 @@
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
+#include "engine/physics/BroadPhase.h"
+
+#include <algorithm>
+
 namespace PhysicsTests {
 namespace {
 
@@ -199,6 +203,78 @@ TEST(PhysicsWorldLifetime, CollidersLetGoOfAWorldThatGoesFirst) {
     }
     EXPECT_EQ(collider.World(), nullptr);
     collider.SetEnabled(false); // must not touch the dead world
+}
+
+
+// Trigger zones piled at one spot, as level records place them: every pair is an entry once, the
+// pile keeps touching while nothing in it moves, and one zone that leaves and comes back enters
+// again with each of the others, whatever the others did meanwhile.
+TEST_F(PhysicsFixture, APileOfStillTriggersReportsEachPairOnceAndAgainWhenOneReturns) {
+    constexpr int count = 12;
+    std::vector<SceneObject*> pile;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = Object("Zone" + std::to_string(i), {0, 5, 0});
+        Box(o, Vec3(1.f), true);
+        Body(o, true);
+        Probe(o);
+        pile.push_back(&o);
+    }
+    Steps(1);
+    const int pairs = count * (count - 1) / 2;
+    EXPECT_EQ(static_cast<int>(journal.size()), 2 * pairs);
+    EXPECT_EQ(world.TriggerPairCount(), pairs);
+    journal.clear();
+    Steps(5);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(world.TriggerPairCount(), pairs);
+
+    pile[3]->GetTransform().SetPosition({20, 5, 0});
+    Steps(2);
+    EXPECT_EQ(world.TriggerPairCount(), pairs - (count - 1));
+    pile[3]->GetTransform().SetPosition({0, 5, 0});
+    Steps(1);
+    EXPECT_EQ(static_cast<int>(journal.size()), 2 * (count - 1));
+    for (const std::string& line : journal) {
+        EXPECT_NE(line.find("Zone3"), std::string::npos) << line;
+    }
+    EXPECT_EQ(world.TriggerPairCount(), pairs);
+
+    // A zone switched off while the pile stands still drops its pairs and enters again when back.
+    journal.clear();
+    pile[5]->SetActive(false);
+    Steps(1);
+    EXPECT_EQ(world.TriggerPairCount(), pairs - (count - 1));
+    pile[5]->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(static_cast<int>(journal.size()), 2 * (count - 1));
+}
+
+// The sweep that skips pairs of still boxes finds every other pair the full sweep finds.
+TEST(BroadPhaseSweep, PairsWithAMovingBoxAreThoseOfTheFullSweep) {
+    std::vector<Aabb> boxes;
+    std::vector<uint8_t> moving;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 300; ++i) {
+        // Half of them in one pile, the rest spread along z.
+        Vec3 c = i % 2 ? Vec3(next(), 0.f, next()) : Vec3(next() * 4.f, next(), next() * 60.f);
+        Vec3 h = Vec3(0.2f + next(), 0.5f, 0.2f + next());
+        boxes.push_back({c - h, c + h});
+        moving.push_back(next() < 0.2f ? 1 : 0);
+    }
+    BroadPhase full;
+    BroadPhase partial;
+    std::vector<std::pair<int, int>> all, some;
+    full.FindPairs(boxes, all);
+    partial.FindPairsWithMoving(boxes, moving, some);
+    std::erase_if(all, [&](auto p) { return !moving[static_cast<size_t>(p.first)] && !moving[static_cast<size_t>(p.second)]; });
+    std::sort(all.begin(), all.end());
+    std::sort(some.begin(), some.end());
+    EXPECT_FALSE(all.empty());
+    EXPECT_EQ(some, all);
 }
 
 } // namespace
