@@ -39,17 +39,29 @@ void Transform::UpdateWorld() const {
     worldDirty = false;
 }
 
+// The setters leave the world matrices of the tree alone when nothing changes: figures are posed
+// every frame, mostly into the pose they already have.
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (localPosition == p) {
+        return;
+    }
     localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-    localRotation = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (localRotation == n) {
+        return;
+    }
+    localRotation = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    if (localScale == s) {
+        return;
+    }
     localScale = s;
     MarkDirty();
 }

@@ -13,8 +13,17 @@ const PoseDefinition* PoseLibrary::Find(std::string_view name) const {
     return nullptr;
 }
 
+const Quat& PoseKey::Rotation() const {
+    if (!rotationQuatReady || rotationQuatOf != rotation) {
+        rotationQuat = EulerToQuat(rotation);
+        rotationQuatOf = rotation;
+        rotationQuatReady = true;
+    }
+    return rotationQuat;
+}
+
 namespace {
-PartOffset FromKey(const PoseKey& k) { return {k.offset, EulerToQuat(k.rotation), k.scale}; }
+PartOffset FromKey(const PoseKey& k) { return {k.offset, k.Rotation(), k.scale}; }
 } // namespace
 
 PartOffset BlendOffsets(const PartOffset& a, const PartOffset& b, float weight) {

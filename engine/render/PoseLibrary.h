@@ -17,6 +17,14 @@ struct PoseKey {
     Vec3 offset{0.f};          // added to the rest position, local units
     Vec3 rotation{0.f};        // Euler degrees applied after the rest rotation
     Vec3 scale{1.f};           // multiplies the rest scale
+
+    // rotation as a quaternion, worked out once (again only if rotation is changed).
+    const Quat& Rotation() const;
+
+private:
+    mutable Quat rotationQuat = IdentityQuat;
+    mutable Vec3 rotationQuatOf{0.f};
+    mutable bool rotationQuatReady = false;
 };
 
 struct PosePart {

@@ -34,15 +34,41 @@ ProceduralPose::Part* ProceduralPose::PartFor(const std::string& path) {
     return t ? &parts.back() : nullptr;
 }
 
-void ProceduralPose::Apply(std::string_view poseName, float fraction, float deltaTime) {
-    if (!poses) {
-        return;
-    }
+void ProceduralPose::Resolve(std::string_view poseName) {
+    requested.assign(poseName);
+    resolvedLibrary = poses;
+    resolved = true;
     const PoseDefinition* pose = poses->Find(poseName);
     if (!pose) {
         pose = poses->Find(poses->fallbackPose);
     }
-    std::string name = pose ? pose->name : std::string();
+    resolvedPose = pose;
+    if (pose) {
+        for (const PosePart& pp : pose->parts) {
+            PartFor(pp.part);
+        }
+    }
+    posePartOf.assign(parts.size(), -1);
+    for (size_t i = 0; pose && i < parts.size(); ++i) {
+        for (size_t k = 0; k < pose->parts.size(); ++k) {
+            if (pose->parts[k].part == parts[i].path) {
+                posePartOf[i] = static_cast<int>(k);
+                break;
+            }
+        }
+    }
+}
+
+void ProceduralPose::Apply(std::string_view poseName, float fraction, float deltaTime) {
+    if (!poses) {
+        return;
+    }
+    if (!resolved || resolvedLibrary != poses || poseName != requested) {
+        Resolve(poseName);
+    }
+    const PoseDefinition* pose = resolvedPose;
+    static const std::string none;
+    const std::string& name = pose ? pose->name : none;
     if (name != current) {
         for (Part& p : parts) {
             p.from = p.now;
@@ -53,25 +79,16 @@ void ProceduralPose::Apply(std::string_view poseName, float fraction, float delt
     } else if (blend < 1.f) {
         blend = std::min(1.f, blend + deltaTime / std::max(poses->blendSeconds, 1e-4f));
     }
-    if (pose) {
-        for (const PosePart& pp : pose->parts) {
-            PartFor(pp.part);
-        }
-    }
-    for (Part& p : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& p = parts[i];
         SceneObject* o = p.object.Get();
         if (!o) {
             continue;
         }
         Transform* t = &o->GetTransform();
         PartOffset target;
-        if (pose) {
-            for (const PosePart& pp : pose->parts) {
-                if (pp.part == p.path) {
-                    target = SamplePart(pp, fraction);
-                    break;
-                }
-            }
+        if (pose && posePartOf[i] >= 0) {
+            target = SamplePart(pose->parts[static_cast<size_t>(posePartOf[i])], fraction);
         }
         p.now = blend >= 1.f ? target : BlendOffsets(p.from, target, blend);
         t->SetLocalPosition(p.restPosition + p.now.offset);
@@ -102,6 +119,7 @@ void ProceduralPose::RestoreRest() {
         p.now = p.from = {};
     }
     current.clear();
+    resolved = false;
 }
 
 void ProceduralPose::OnDisable() { RestoreRest(); }

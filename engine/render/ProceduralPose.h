@@ -43,9 +43,17 @@ private:
         PartOffset now;
     };
     Part* PartFor(const std::string& path);
+    // Looks the pose up and matches its parts to the figure's: once per change of pose, not per frame.
+    void Resolve(std::string_view poseName);
     void RestoreRest();
 
     std::vector<Part> parts;
+    // The pose last asked for, what it resolved to and, per part, the index of its keys in it.
+    std::string requested;
+    const PoseLibrary* resolvedLibrary = nullptr;
+    const PoseDefinition* resolvedPose = nullptr;
+    std::vector<int> posePartOf;
+    bool resolved = false;
     std::string current;
     float blend = 1.f;
     float idleTime = 0.f;
