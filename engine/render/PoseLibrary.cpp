@@ -14,12 +14,12 @@ const PoseDefinition* PoseLibrary::Find(std::string_view name) const {
 }
 
 const Quat& PoseKey::Rotation() const {
-    if (!rotationQuatReady || rotationQuatOf != rotation) {
-        rotationQuat = EulerToQuat(rotation);
-        rotationQuatOf = rotation;
-        rotationQuatReady = true;
+    if (!_rotationReady || _rotationOf != rotation) {
+        _rotation = EulerToQuat(rotation);
+        _rotationOf = rotation;
+        _rotationReady = true;
     }
-    return rotationQuat;
+    return _rotation;
 }
 
 namespace {

@@ -21,10 +21,10 @@ struct PoseKey {
     // rotation as a quaternion, worked out once (again only if rotation is changed).
     const Quat& Rotation() const;
 
-private:
-    mutable Quat rotationQuat = IdentityQuat;
-    mutable Vec3 rotationQuatOf{0.f};
-    mutable bool rotationQuatReady = false;
+    // Filled by Rotation() on first use.
+    mutable Quat _rotation = IdentityQuat;
+    mutable Vec3 _rotationOf{0.f};
+    mutable bool _rotationReady = false;
 };
 
 struct PosePart {
