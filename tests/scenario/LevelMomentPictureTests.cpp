@@ -1,0 +1,377 @@
+// What a player sees at the moments that matter on level 1, played by the level bot and drawn
+// offscreen: bags ahead on the track at the ready screen with the tutorial hand, three bags in her
+// hands, the sign above his head during a suspicion, the stairs, the won screen with its coins,
+// and the failed screen. Moments are found from the game's events and state, never from fixed
+// frames, and each check asks for a colour in a generous region, so that re-authored levels and a
+// changed HUD keep passing while an invisible bag or a misplaced sign fails.
+//
+// With BAGDASH_MOMENT_PICTURES set to a folder, the pictures are also written there as PNGs
+// (scripts/contact-sheet.sh builds the contact sheet in docs/ from them).
+#include "app/bot/LevelBot.h"
+#include "app/runner/GameInstall.h"
+#include "app/runner/Session.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/PaletteTint.h"
+#include "engine/render/RenderSystem.h"
+#include "game/characters/guy/Guy.h"
+#include "game/characters/shopper/BaseCharacter.h"
+#include "game/characters/shopper/CharacterExtensionPoints.h"
+#include "game/flow/LevelSystem.h"
+#include "game/framework/Brindle.h"
+#include "game/gameplay/bags/DummyShoppingBag.h"
+#include "game/gameplay/bags/ShoppingBag.h"
+#include "tests/engine/render/GpuLeaks.h"
+#include "tests/support/PictureChecks.h"
+
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace LevelMomentPictureTest {
+
+using namespace PictureChecks;
+using BrindleGames::GamePlay::Characters::BaseCharacter;
+using BrindleGames::GamePlay::Characters::Guy;
+
+constexpr int Width = 270, Height = 480;
+
+// A bag as the game placed it: where its body is on the picture and the shop colour it was given.
+struct SeenBag {
+    Engine::Vec3 at{-1.f}; // picture pixels, y from the top; z < 0 when behind the camera
+    Rgb colour;
+};
+
+// A picture of one moment, with where the guy's sign anchor, the shopper and the bags stood on it.
+struct Picture {
+    Engine::Image8 image;
+    long long frame = -1;
+    Engine::Vec3 signAnchor{-1.f};
+    Engine::Vec3 shopper{-1.f};
+    std::vector<SeenBag> trackBags;
+    std::vector<SeenBag> carriedBags;
+};
+
+// Renders only the frames a moment asks for: before each frame it asks every waiting moment
+// whether now is its time, and after the frame is drawn it reads the picture back.
+class MomentCamera : public Engine::EngineModule {
+public:
+    using Ready = std::function<bool(Runner::Session&)>;
+
+    MomentCamera(Runner::Session& session, Engine::OffscreenContext& context, Engine::RenderSystem& renderer)
+        : session(session), context(context), renderer(renderer) {}
+
+    void Add(std::string name, Ready ready) { waiting.push_back({std::move(name), std::move(ready)}); }
+    std::map<std::string, Picture>& Pictures() { return pictures; }
+
+    void OnInput(Engine::Engine&) override {
+        shooting.clear();
+        for (size_t i = 0; i < waiting.size();) {
+            if (waiting[i].ready(session)) {
+                shooting.push_back(waiting[i].name);
+                waiting.erase(waiting.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+        renderer.SetEnabled(!shooting.empty());
+    }
+
+    void OnRender(Engine::Engine& engine) override {
+        if (shooting.empty()) {
+            return;
+        }
+        Picture p;
+        p.image = context.Read();
+        p.frame = engine.GetTime().frameCount;
+        Engine::Camera* camera = Engine::Camera::FindWithTag(engine, "MAINCamera");
+        auto toPicture = [&](Engine::Vec3 world) {
+            Engine::Vec3 s = camera->WorldToScreenPoint(world);
+            return Engine::Vec3(s.x, static_cast<float>(Height) - s.y, s.z);
+        };
+        if (camera) {
+            if (Guy* guy = engine.FindFirstOfType<Guy>(); guy && guy->UISignTransform()) {
+                p.signAnchor = toPicture(guy->UISignTransform()->Position());
+            }
+            if (BaseCharacter* her = engine.FindFirstOfType<BaseCharacter>()) {
+                p.shopper = toPicture(her->GetTransform().Position());
+            }
+            auto seen = [&](Engine::Component& bag) {
+                SeenBag b;
+                const Engine::Transform& t = bag.GetTransform();
+                // The middle of the bag's body: a little above its foot, in its own up direction.
+                b.at =
+                    toPicture(t.Position() + t.Rotation() * Engine::Vec3(0.f, 0.4f * t.LossyScale().y, 0.f));
+                if (auto* tint = bag.GetComponent<Engine::PaletteTint>(); tint && tint->CurrentIndex() >= 0) {
+                    Engine::Color c = tint->colors[static_cast<size_t>(tint->CurrentIndex())];
+                    b.colour = {c.r * 255.f, c.g * 255.f, c.b * 255.f};
+                }
+                return b;
+            };
+            namespace Bags = BrindleGames::GamePlay::DesignElements::ShoppingBags;
+            for (auto* bag : engine.FindAllOfType<Bags::BaseShoppingBag>()) {
+                p.trackBags.push_back(seen(*bag));
+            }
+            for (auto* bag : engine.FindAllOfType<Bags::BaseDummyShoppingBag>()) {
+                p.carriedBags.push_back(seen(*bag));
+            }
+        }
+        for (const std::string& name : shooting) {
+            pictures[name] = p;
+        }
+        renderer.SetEnabled(false);
+        shooting.clear();
+    }
+
+private:
+    struct Waiting {
+        std::string name;
+        Ready ready;
+    };
+    Runner::Session& session;
+    Engine::OffscreenContext& context;
+    Engine::RenderSystem& renderer;
+    std::vector<Waiting> waiting;
+    std::vector<std::string> shooting;
+    std::map<std::string, Picture> pictures;
+};
+
+// Game time of the last event of a class, or -1.
+double LastEventTime(const Runner::Session& session, const std::string& event) {
+    const auto& events = session.Trace().Events();
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        if (it->event == event) {
+            return it->time;
+        }
+    }
+    return -1.0;
+}
+
+double Now(Runner::Session& session) {
+    return session.GetEngine().GetTime().time;
+}
+
+// True from `delay` seconds after the first event of the class.
+MomentCamera::Ready After(std::string event, double delay) {
+    return [event = std::move(event), delay](Runner::Session& s) {
+        double at = LastEventTime(s, event);
+        return at >= 0.0 && Now(s) >= at + delay;
+    };
+}
+
+int CarriedBags(Runner::Session& s) {
+    BaseCharacter* her = s.GetEngine().FindFirstOfType<BaseCharacter>();
+    return her && her->DummyBagController() ? her->DummyBagController()->DummyBagCount() : 0;
+}
+
+// One level played with a moment camera; the pictures are shared by the tests of a suite.
+struct PlayedLevel {
+    bool noGpu = false;
+    std::string problem;
+    Bot::LevelRun run;
+    std::map<std::string, Picture> pictures;
+};
+
+PlayedLevel Play(Bot::PlayStyle style, const std::function<void(MomentCamera&)>& moments) {
+    PlayedLevel out;
+    Engine::OffscreenContext context;
+    std::string error;
+    IgnoreDriverLeaks ignore;
+    if (!context.Create(Width, Height, error)) {
+        out.noGpu = true;
+        out.problem = error;
+        return out;
+    }
+    Engine::GlDevice device;
+    if (!device.Initialize(error)) {
+        out.problem = error;
+        return out;
+    }
+    Engine::RenderSystem renderer(&device);
+    renderer.SetContentFolder(BAGDASH_CONTENT_DIR, error);
+    renderer.SetEnabled(false);
+
+    Runner::Options o;
+    o.contentDir = BAGDASH_CONTENT_DIR;
+    o.width = Width;
+    o.height = Height;
+    o.frameTime = 1.f / 30.f;
+    o.seed = 3;
+    Runner::Session session(o);
+    session.SetInstaller(Runner::InstallGame);
+    session.AddAfterBoot([](Runner::Session&) {
+        if (auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>()) {
+            levels->SetCurrentLevelNumberViaID("Level1");
+        }
+    });
+    if (!session.Boot(error)) {
+        out.problem = error;
+        return out;
+    }
+    MomentCamera camera(session, context, renderer);
+    moments(camera);
+    session.GetEngine().AddModule(renderer);
+    session.GetEngine().AddModule(camera);
+    out.run = Bot::LevelBot(session, style).PlayLevel(120.0);
+    // The outcome screens settle after the outcome event: run on until their moments are taken.
+    for (int i = 0; i < 90; ++i) {
+        session.Step();
+    }
+    session.GetEngine().RemoveModule(camera);
+    session.GetEngine().RemoveModule(renderer);
+    out.pictures = camera.Pictures();
+    if (const char* folder = std::getenv("BAGDASH_MOMENT_PICTURES")) {
+        for (const auto& [name, picture] : out.pictures) {
+            std::string ignored;
+            Engine::WritePng(std::string(folder) + "/" + name + ".png", picture.image, ignored);
+        }
+    }
+    return out;
+}
+
+// The golds of the coin sprite.
+float CoinShare(const Engine::Image8& image, Region r) {
+    float share = 0.f;
+    for (const char* c : {"#FFC42E", "#F5A716", "#FFD23F", "#B8740A"}) {
+        share += ShareOf(image, FromHex(c), r, 0.03f);
+    }
+    return share;
+}
+
+// A region around a picture point, in fractions.
+Region Around(Engine::Vec3 at, float halfWidth, float up, float down) {
+    const float x = at.x / static_cast<float>(Width), y = at.y / static_cast<float>(Height);
+    return {x - halfWidth, y - up, x + halfWidth, y + down};
+}
+
+// How many of the bags in view show their own colour in a small box around where they stand.
+int BagsShowingTheirColour(const Engine::Image8& image, const std::vector<SeenBag>& bags, float share,
+                           float box = 0.025f) {
+    int showing = 0;
+    for (const SeenBag& bag : bags) {
+        const bool inView = bag.at.z > 0.f && bag.at.x > 4.f && bag.at.x < Width - 4.f && bag.at.y > 4.f &&
+                            bag.at.y < Height - 4.f;
+        if (inView && ShareOf(image, bag.colour, Around(bag.at, box, box, box), 0.04f) > share) {
+            ++showing;
+        }
+    }
+    return showing;
+}
+
+class WonLevel1 : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        played = std::make_unique<PlayedLevel>(Play(Bot::PlayStyle::Skilled, [](MomentCamera& camera) {
+            camera.Add("ready", After("TutorialAppearingCompletedEvent", 0.2));
+            camera.Add("walking-with-bags", [held = 0.0](Runner::Session& s) mutable {
+                // Three bags, held long enough for the last to have flown into her hands.
+                held = CarriedBags(s) >= 3 ? held + s.GetOptions().frameTime : 0.0;
+                return held >= 0.4;
+            });
+            camera.Add("suspicion", After("SuspectStartedEvent", 0.75));
+            camera.Add("stairs", After("LevelEndTriggeredEvent", 1.6));
+            camera.Add("won", After("GameWonEvent", 2.2));
+        }));
+    }
+    static void TearDownTestSuite() { played.reset(); }
+
+    void SetUp() override {
+        if (played->noGpu) {
+            GTEST_SKIP() << "no EGL device for offscreen rendering: " << played->problem;
+        }
+        ASSERT_TRUE(played->problem.empty()) << played->problem;
+    }
+    const Picture& Moment(const std::string& name) {
+        auto it = played->pictures.find(name);
+        if (it == played->pictures.end()) {
+            static const Picture none;
+            ADD_FAILURE() << "the moment '" << name << "' never came (the bot's level ended "
+                          << Bot::EndingName(played->run.ending) << ")";
+            return none;
+        }
+        return it->second;
+    }
+
+    static std::unique_ptr<PlayedLevel> played;
+};
+std::unique_ptr<PlayedLevel> WonLevel1::played;
+
+TEST_F(WonLevel1, TheBotWinsIt) {
+    EXPECT_TRUE(played->run.Won()) << Bot::EndingName(played->run.ending);
+}
+
+TEST_F(WonLevel1, ReadyShowsBagsAheadAndTheHand) {
+    const Picture& p = Moment("ready");
+    if (p.frame < 0) {
+        return;
+    }
+    EXPECT_GT(DistinctColours(p.image), 60u) << "the picture is nearly blank";
+    // Bags stand on the track ahead of her: the nearer ones show their shop colour where they stand.
+    EXPECT_GE(BagsShowingTheirColour(p.image, p.trackBags, 0.15f), 2) << "no bag shows on the track ahead";
+    // The tutorial hand: its sprite's blue cuff and dark outline, not a pale pill.
+    EXPECT_GT(ShareOf(p.image, FromHex("#4F8DFF"), {0.f, 0.4f, 1.f, 1.f}, 0.05f), 0.0002f)
+        << "no tutorial hand";
+}
+
+TEST_F(WonLevel1, ThreeBagsShowInHerHands) {
+    const Picture& p = Moment("walking-with-bags");
+    if (p.frame < 0) {
+        return;
+    }
+    ASSERT_GE(p.carriedBags.size(), 3u);
+    // Fanned in her hands: each bag shows its colour where it is (her body may hide part of one).
+    EXPECT_GE(BagsShowingTheirColour(p.image, p.carriedBags, 0.04f, 0.06f), 2) << "her bags do not show";
+    // The coin icon of the HUD, gold, in the top of the screen.
+    EXPECT_GT(CoinShare(p.image, {0.f, 0.f, 1.f, 0.2f}), 0.0008f) << "no coin icon";
+}
+
+TEST_F(WonLevel1, TheSignStandsAboveHisHeadDuringASuspicion) {
+    const Picture& p = Moment("suspicion");
+    if (p.frame < 0) {
+        return;
+    }
+    ASSERT_GE(p.signAnchor.z, 0.f) << "his head is out of view";
+    // The badge's red ring and yellow face, just above the anchor over his head...
+    const Region above = Around(p.signAnchor, 0.15f, 0.14f, 0.03f);
+    EXPECT_GT(ShareOf(p.image, FromHex("#E8202E"), above, 0.05f), 0.01f) << "no red sign above his head";
+    EXPECT_GT(ShareOf(p.image, FromHex("#FFD23F"), above, 0.04f), 0.01f) << "no yellow sign above his head";
+    // ...and not down at his body or feet.
+    const Region below = Around({p.signAnchor.x, p.signAnchor.y + 0.12f * Height, 0.f}, 0.12f, 0.f, 0.1f);
+    EXPECT_LT(ShareOf(p.image, FromHex("#E8202E"), below, 0.05f), 0.004f) << "the sign sits below his head";
+}
+
+TEST_F(WonLevel1, TheStairsAreInView) {
+    const Picture& p = Moment("stairs");
+    if (p.frame < 0) {
+        return;
+    }
+    EXPECT_GT(DistinctColours(p.image), 60u);
+    EXPECT_GT(ShareOf(p.image, FromHex("#E84855"), {}, 0.04f), 0.005f) << "no first step in view";
+}
+
+TEST_F(WonLevel1, TheWonScreenShowsItsCoins) {
+    const Picture& p = Moment("won");
+    if (p.frame < 0) {
+        return;
+    }
+    EXPECT_GT(DistinctColours(p.image), 30u);
+    EXPECT_GT(CoinShare(p.image, {}), 0.0008f) << "no coins on the won screen";
+}
+
+TEST(FailedLevel1, TheFailedScreenComesUp) {
+    PlayedLevel played = Play(Bot::PlayStyle::Careless, [](MomentCamera& camera) {
+        camera.Add("failed", After("GameFailedEvent", 2.2));
+    });
+    if (played.noGpu) {
+        GTEST_SKIP() << "no EGL device for offscreen rendering: " << played.problem;
+    }
+    ASSERT_TRUE(played.problem.empty()) << played.problem;
+    ASSERT_FALSE(played.run.Won());
+    ASSERT_TRUE(played.pictures.count("failed")) << "no failed screen";
+    EXPECT_GT(DistinctColours(played.pictures["failed"].image), 30u) << "the failed screen is blank";
+}
+
+} // namespace LevelMomentPictureTest
