@@ -14,8 +14,12 @@
 namespace BrindleGames {
 
 namespace {
-std::string Positive(const float& v) { return v > 0.f ? std::string() : std::string("expected a positive value"); }
-std::string NotNegative(const float& v) { return v >= 0.f ? std::string() : std::string("expected a value of 0 or more"); }
+std::string Positive(const float& v) {
+    return v > 0.f ? std::string() : std::string("expected a positive value");
+}
+std::string NotNegative(const float& v) {
+    return v >= 0.f ? std::string() : std::string("expected a value of 0 or more");
+}
 } // namespace
 
 void RegisterCharactersContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
@@ -26,9 +30,11 @@ void RegisterCharactersContent(Engine::ComponentRegistry& components, Engine::As
     components.Register<Character>("Character");
     components.Register<CharacterStateController>("CharacterStateController");
     components.Register<Inputs::CharacterInputHandler>("CharacterInputHandler")
-        .Field("panThreshold", &Inputs::CharacterInputHandler::panThreshold).Check(NotNegative);
+        .Field("panThreshold", &Inputs::CharacterInputHandler::panThreshold)
+        .Check(NotNegative);
     components.Register<CharacterMovementController>("CharacterMovementController")
-        .Field("speed", &CharacterMovementController::speed).Check(NotNegative)
+        .Field("speed", &CharacterMovementController::speed)
+        .Check(NotNegative)
         .Field("maxDistanceOffset", &CharacterMovementController::maxDistanceOffset);
     components.Register<CharacterPhysicsController>("CharacterPhysicsController");
     components.Register<CharacterRigidbodyController>("CharacterRigidbodyController");
@@ -41,7 +47,8 @@ void RegisterCharactersContent(Engine::ComponentRegistry& components, Engine::As
         .Field("values", &FollowerFullnessDictionary::values);
     components.Register<CharacterFollower>("CharacterFollower");
     components.Register<CharacterFollowerMovementController>("CharacterFollowerMovementController")
-        .Field("normalSpeed", &CharacterFollowerMovementController::normalSpeed).Check(NotNegative)
+        .Field("normalSpeed", &CharacterFollowerMovementController::normalSpeed)
+        .Check(NotNegative)
         .Field("stepUpDuration", &CharacterFollowerMovementController::stepUpDuration)
         .Field("placeOnTopPlatformDuration", &CharacterFollowerMovementController::placeOnTopPlatformDuration)
         .Field("turnAroundDuration", &CharacterFollowerMovementController::turnAroundDuration);
@@ -49,13 +56,17 @@ void RegisterCharactersContent(Engine::ComponentRegistry& components, Engine::As
     components.Register<GuyFollowersController>("GuyFollowersController")
         .Field("rightFollowers", &GuyFollowersController::rightFollowers)
         .Field("leftFollowers", &GuyFollowersController::leftFollowers);
-    components.Register<GuyPhysicsController>("GuyPhysicsController");
+    components.Register<GuyPhysicsController>("GuyPhysicsController")
+        .Field("figure", &GuyPhysicsController::figure)
+        .Field("hipsBone", &GuyPhysicsController::hipsBone)
+        .Field("headBone", &GuyPhysicsController::headBone);
     components.Register<Animations::GuyAnimatorController>("GuyAnimatorController");
 
     components.Register<CharacterSpawner>("CharacterSpawner")
         .Field("characterFollowerTemplate", &CharacterSpawner::characterFollowerTemplate)
         .Field("characterTemplate", &CharacterSpawner::characterTemplate);
-    components.Register<GamePlay::Managers::CharacterFollowerReplacementManager>("CharacterFollowerReplacementManager");
+    components.Register<GamePlay::Managers::CharacterFollowerReplacementManager>(
+        "CharacterFollowerReplacementManager");
 
     components.Register<Cameras::CameraSystem>("CameraSystem");
     components.Register<Cameras::CameraRigController>("CameraRigController")
@@ -63,7 +74,8 @@ void RegisterCharactersContent(Engine::ComponentRegistry& components, Engine::As
         .Field("levelEndDistanceAddition", &Cameras::CameraRigController::levelEndDistanceAddition)
         .Field("winlevelEndDistanceAddition", &Cameras::CameraRigController::winlevelEndDistanceAddition)
         .Field("suspectDistanceAddition", &Cameras::CameraRigController::suspectDistanceAddition)
-        .Field("maxCharacterDistance", &Cameras::CameraRigController::maxCharacterDistance).Check(Positive);
+        .Field("maxCharacterDistance", &Cameras::CameraRigController::maxCharacterDistance)
+        .Check(Positive);
 }
 
 } // namespace BrindleGames

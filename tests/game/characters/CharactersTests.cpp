@@ -1,19 +1,20 @@
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/characters/animation/CharacterAnimatorController.h"
 #include "game/characters/animation/GuyAnimatorController.h"
 #include "game/characters/cameras/CameraRigController.h"
 #include "game/characters/guy/CharacterFollower.h"
+#include "game/characters/guy/GuyPhysicsController.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/SaveSystem.h"
 
-#include "engine/animation/AnimatorController.h"
-#include "engine/core/Engine.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/spline/SplineFollower.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using namespace BrindleGames;
@@ -81,7 +82,8 @@ TEST_F(CharacterFixture, SidewaysBlendTakesFixedStepsThenSnaps) {
         movement.AdvanceSidewaysBlend();
         ++frames;
     }
-    // About 0.1 s / 0.02 s blended frames (float sums may add one), then one that snaps; no frame time enters.
+    // About 0.1 s / 0.02 s blended frames (float sums may add one), then one that snaps; no frame time
+    // enters.
     EXPECT_GE(frames, 6);
     EXPECT_LE(frames, 7);
     EXPECT_FLOAT_EQ(shopper.GetTransform().Position().x, 2.f);
@@ -278,6 +280,70 @@ TEST_F(CharacterFixture, CameraDistanceGrowsWithSidewaysSeparationAndBlends) {
     EXPECT_FLOAT_EQ(controller.CameraDistance(), 15.f);
     controller.DeInitialize();
     EXPECT_EQ(vcam.body.Damping(), Engine::Vec3(0.f));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CharacterFixture, TheKickedGuyFallsWithHisBonesAndIsWholeAgainForTheNextLevel) {
+    Engine::PhysicsWorld world;
+    world.Install(*engine);
+    Engine::SceneObject& guy = engine->CreateObject("Guy");
+    guy.SetActive(false);
+    guy.GetTransform().SetPosition({0, 2, 10});
+    Engine::SceneObject& model = engine->CreateObject("Model", &guy.GetTransform());
+    auto& animator = model.AddComponent<Engine::Animator>();
+    Engine::SceneObject& ragdoll = engine->CreateObject("Ragdoll", &guy.GetTransform());
+    struct Bone {
+        const char* name;
+        float height;
+        float drag;
+    };
+    std::vector<Engine::SceneObject*> bones;
+    for (const Bone& b : {Bone{"Hips", 1.f, 0.f}, Bone{"Chest", 1.4f, 0.8f}, Bone{"Head", 1.75f, 1.6f}}) {
+        Engine::SceneObject& bone = engine->CreateObject(b.name, &ragdoll.GetTransform());
+        bone.GetTransform().SetLocalPosition({0, b.height, 0});
+        auto& body = bone.AddComponent<Engine::Rigidbody>();
+        body.isKinematic = true;
+        body.mass = 5.f;
+        body.drag = b.drag;
+        bone.AddComponent<Engine::SphereCollider>().radius = 0.15f;
+        bones.push_back(&bone);
+    }
+    auto& physics = guy.AddComponent<GuyPhysicsController>();
+    physics.figure = &model;
+    physics.hipsBone = bones[0];
+    physics.headBone = bones[2];
+    guy.SetActive(true);
+    physics.Initialize();
+
+    physics.EnableRagdoll();
+    EXPECT_FALSE(animator.Enabled());
+    for (int i = 0; i < 30; ++i) {
+        engine->Tick(0.02f);
+    }
+    const Engine::Vec3 hips = bones[0]->GetTransform().Position();
+    const Engine::Vec3 drawn = model.GetTransform().Position();
+    EXPECT_GT(hips.z, 11.f) << "the kick pushes him away";
+    EXPECT_GT(drawn.z, 10.5f) << "the drawn figure goes with his bones";
+    EXPECT_LE(glm::distance(drawn, hips), 1.f + 1e-3f) << "it keeps to his hips";
+    EXPECT_LT(glm::dot(model.GetTransform().Up(), Engine::Vec3(0, 1, 0)), 0.95f)
+        << "he does not stay upright";
+
+    // The next level: bones and figure back as authored, under the animator again.
+    physics.Initialize();
+    engine->Tick(0.02f);
+    EXPECT_TRUE(animator.Enabled());
+    EXPECT_EQ(model.GetTransform().LocalPosition(), Engine::Vec3(0.f));
+    EXPECT_NEAR(glm::dot(model.GetTransform().Up(), Engine::Vec3(0, 1, 0)), 1.f, 1e-5f);
+    const float heights[] = {1.f, 1.4f, 1.75f};
+    for (size_t i = 0; i < bones.size(); ++i) {
+        EXPECT_NEAR(glm::distance(bones[i]->GetTransform().LocalPosition(), Engine::Vec3(0, heights[i], 0)),
+                    0.f, 1e-4f)
+            << bones[i]->Name();
+    }
+    world.Uninstall(*engine);
 }
 
 } // namespace
