@@ -32,6 +32,8 @@ void TraceLog::State(int64_t frame, double time, std::string_view kind, nlohmann
     if (stateFile) {
         nlohmann::json line = {{"frame", frame}, {"time", time}, {"kind", kind}, {"data", data}};
         stateFile << line.dump() << '\n';
+        // Lines are few, and a run that is killed must still show what it had saved by then.
+        stateFile.flush();
     }
     states.push_back({frame, time, std::string(kind), std::move(data)});
 }

@@ -59,9 +59,11 @@ int SyncFile(int fd) {
 
 // Whether a failed folder sync only means that this file system cannot sync folders (some cannot,
 // the web's in-memory one among them), rather than that the disk failed.
+#ifndef __EMSCRIPTEN__
 bool FolderSyncUnsupported(int code) {
     return code == EINVAL || code == ENOTSUP || code == EOPNOTSUPP || code == EBADF;
 }
+#endif
 
 } // namespace
 
@@ -70,7 +72,7 @@ int SyncFolder(const std::filesystem::path& folder) {
     // An in-memory file system: there is no disk to flush to, IDBFS persists on its own schedule.
     (void)folder;
     return 0;
-#endif
+#else
     int fd = -1;
     do {
         fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -81,6 +83,7 @@ int SyncFolder(const std::filesystem::path& folder) {
     int code = SyncFile(fd);
     ::close(fd);
     return FolderSyncUnsupported(code) ? 0 : code;
+#endif
 }
 
 namespace {

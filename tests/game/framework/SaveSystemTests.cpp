@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -462,6 +464,37 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, SaveCopiesTest,
                          [](const auto& info) {
                              return info.param == Save::SaveFormat::JSON ? "Json" : "Binary";
                          });
+
+// Whatever stands in the data folder under the save's name, the game starts, and saves what it can.
+TEST_F(SaveSystemTest, SomethingOtherThanAFileNamedSaveDatNeitherHangsNorStopsTheGame) {
+    const struct {
+        const char* label;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }},
+        {"a link to a device", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a FIFO, and one for the preferences too",
+         [this](const auto& p) {
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+             ASSERT_EQ(::mkfifo(folder.FilePath("prefs.json").c_str(), 0600), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(SaveFile());
+        std::filesystem::remove(folder.FilePath("prefs.json"));
+        std::filesystem::remove(folder.FilePath("prefs.json.corrupt"));
+        c.make(SaveFile());
+        Boot();
+        EXPECT_TRUE(Save().IsFirstRun());
+        Progress().level = 6;
+        engine->SetApplicationPaused(true);
+        Boot();
+        EXPECT_EQ(Progress().level, 6)
+            << "from the file where it could replace the odd entry, else from the backup";
+    }
+}
 
 // One value JSON cannot hold must not cost the player the rest of the save.
 TEST_F(SaveSystemTest, ANonFiniteDoubleIsLeftOutWithAWarningAndTheRestIsSaved) {
