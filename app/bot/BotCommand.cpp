@@ -15,6 +15,7 @@ Commands::Commands(CLI::App& app, const std::string& content) : contentDir(conte
     bot->add_option("--level", level, "Id of the catalogue entry to play, e.g. Level3")->required();
     bot->add_option("--seed", seed, "Seed of the random numbers")->capture_default_str();
     bot->add_option("--style", style, "skilled, careless or hider")->capture_default_str();
+    bot->add_option("--dt", frameTime, "Frame time in seconds")->capture_default_str();
 
     levels = app.add_subcommand("levels", "Tools over the level catalogue");
     levels->require_subcommand(1);
@@ -65,6 +66,7 @@ int Commands::RunBot() const {
     SessionOptions options;
     options.contentDir = contentDir;
     options.seed = seed;
+    options.frameTime = frameTime;
     std::string error;
     const LevelRun run = PlayOneLevel(options, level, *playStyle, error);
     if (!error.empty()) {

@@ -40,8 +40,8 @@ constexpr float UnitsPerScreenWidth = 6.f;
 constexpr float BinClearance = 1.15f;
 // How far ahead a skilled player looks for bins.
 constexpr float BinLookAhead = 6.f;
-// How quickly a finger can move sideways, as a share of the screen width per frame at 30 fps.
-constexpr float MaxDragPerFrame = 0.025f;
+// How quickly a finger moves sideways, in screen widths a second.
+constexpr float MaxDragPerSecond = 0.75f;
 
 bool Is(const Runner::TraceEntry& e, const char* name) {
     return e.event == name;
@@ -118,21 +118,33 @@ void LevelBot::Release() {
     pressed = false;
 }
 
+void LevelBot::LookAtTheTrack() {
+    Engine::Engine& engine = session.GetEngine();
+    shopper = engine.FindFirstOfType<ShopperHub>();
+    bags.clear();
+    for (TrackBag* bag : engine.FindAllOfType<TrackBag>()) {
+        bags.emplace_back(bag);
+    }
+    bins.clear();
+    for (Bin* bin : engine.FindAllOfType<Bin>()) {
+        bins.emplace_back(bin);
+    }
+}
+
 // Towards the nearest bag ahead, round any standing bin in the way, inside her band.
 void LevelBot::Steer() {
-    if (!pressed || hiding) {
-        return;
-    }
-    Engine::Engine& engine = session.GetEngine();
-    auto* shopper = engine.FindFirstOfType<ShopperHub>();
-    if (!shopper) {
+    if (!pressed || hiding || !shopper.Get()) {
         return;
     }
     const Engine::Vec3 at = shopper->GetTransform().Position();
     float targetX = at.x;
     float targetZ = at.z + 1e9f;
     float nearest = 1e9f;
-    for (TrackBag* bag : engine.FindAllOfType<TrackBag>()) {
+    for (const auto& bag : bags) {
+        // A collected bag goes back to the pool, inactive.
+        if (!bag.Get() || !bag->GetSceneObject().ActiveInHierarchy()) {
+            continue;
+        }
         const Engine::Vec3 p = bag->GetTransform().Position();
         const float ahead = p.z - at.z;
         if (ahead > 0.2f && ahead < nearest && std::fabs(p.x) <= bandHalfWidth + 0.6f) {
@@ -143,20 +155,22 @@ void LevelBot::Steer() {
     }
     targetX = std::clamp(targetX, -bandHalfWidth, bandHalfWidth);
     // The farthest bin first, so that the nearest one has the last word.
-    std::vector<Engine::Vec3> bins;
-    for (Bin* bin : engine.FindAllOfType<Bin>()) {
+    std::vector<Engine::Vec3> inTheWay;
+    for (const auto& bin : bins) {
+        if (!bin.Get() || !bin->Collider() || !bin->Collider()->Enabled() ||
+            !bin->GetSceneObject().ActiveInHierarchy()) {
+            continue;
+        }
         const Engine::Vec3 p = bin->GetTransform().Position();
         const float ahead = p.z - at.z;
         // A bin beyond the bag she is after is for later, unless it is already close.
-        const bool inTheWay = p.z < targetZ + 1.f || ahead < 2.5f;
-        if (bin->Collider() && bin->Collider()->Enabled() && inTheWay && ahead > -0.9f &&
-            ahead < BinLookAhead) {
-            bins.push_back(p);
+        if ((p.z < targetZ + 1.f || ahead < 2.5f) && ahead > -0.9f && ahead < BinLookAhead) {
+            inTheWay.push_back(p);
         }
     }
-    std::sort(bins.begin(), bins.end(),
+    std::sort(inTheWay.begin(), inTheWay.end(),
               [](const Engine::Vec3& a, const Engine::Vec3& b) { return a.z > b.z; });
-    for (const Engine::Vec3& p : bins) {
+    for (const Engine::Vec3& p : inTheWay) {
         const float ahead = p.z - at.z;
         // Crossing to the bin's other side takes about as far forward as it is sideways (she walks
         // and steers at much the same speed): too close to cross in front of it, she keeps her side.
@@ -179,7 +193,7 @@ void LevelBot::Steer() {
     }
     targetX = std::clamp(targetX, -bandHalfWidth, bandHalfWidth);
     const float width = static_cast<float>(session.GetOptions().width);
-    const float limit = width * MaxDragPerFrame;
+    const float limit = width * MaxDragPerSecond * session.GetOptions().frameTime;
     const float dx = std::clamp((targetX - at.x) / UnitsPerScreenWidth * width, -limit, limit);
     if (std::fabs(dx) < 1.f) {
         return;
@@ -274,6 +288,7 @@ LevelRun LevelBot::PlayLevel(double maxSeconds) {
                 } else if (Is(e, "GamePlayingEvent")) {
                     playing = true;
                     run.playTime = e.time;
+                    LookAtTheTrack();
                     ++seen;
                     break;
                 }

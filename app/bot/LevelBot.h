@@ -5,6 +5,8 @@
 // `bagdash bot`, `bagdash levels report` and the scenario tests.
 #pragma once
 
+#include "engine/core/Object.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,17 @@
 namespace Runner {
 class Session;
 }
+namespace BrindleGames::GamePlay {
+namespace Characters {
+class BaseCharacter;
+}
+namespace DesignElements::ShoppingBags {
+class ShoppingBag;
+}
+namespace DesignElements::Trashes {
+class Trash;
+}
+} // namespace BrindleGames::GamePlay
 
 namespace Bot {
 
@@ -71,6 +84,9 @@ private:
     void Release();
     void Steer();
     void ReactToEvents(LevelRun& run, bool& ended);
+    // What she steers by, looked up once when play starts: the level's track does not change while
+    // it is played, bags only leave it and bins only fall.
+    void LookAtTheTrack();
 
     Runner::Session& session;
     PlayStyle style;
@@ -80,6 +96,9 @@ private:
     float pointerX = 0.f;
     float pointerY = 0.f;
     float bandHalfWidth = 2.f;
+    Engine::Ref<BrindleGames::GamePlay::Characters::BaseCharacter> shopper;
+    std::vector<Engine::Ref<BrindleGames::GamePlay::DesignElements::ShoppingBags::ShoppingBag>> bags;
+    std::vector<Engine::Ref<BrindleGames::GamePlay::DesignElements::Trashes::Trash>> bins;
 };
 
 // A fresh headless session on the content folder, started on the catalogue entry with that id,

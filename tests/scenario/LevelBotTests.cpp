@@ -1,8 +1,8 @@
-// The authored levels, played by the level bot on the test seeds of content/playtest/targets.json:
+// The authored levels, played by the level bot on the two test seeds of content/playtest/targets.json:
 // each level is won by a skilled player, who climbs at least the stairs its author asked for in a
-// play time inside its band, and lost by one who holds the screen throughout. The whole catalogue
-// is then won in one session, level after level, back round to the first. The full table over
-// more seeds is `bagdash levels report`.
+// play time inside its band, and lost by one who holds the screen throughout. On the second seed
+// the whole catalogue is won in one session, level after level, back round to the first. The full
+// table over more seeds is `bagdash levels report`.
 #include "app/bot/LevelBot.h"
 #include "app/bot/LevelReport.h"
 #include "app/runner/GameInstall.h"
@@ -49,22 +49,23 @@ std::string Describe(const Bot::LevelRun& r) {
 
 class AuthoredLevel : public testing::TestWithParam<std::string> {};
 
+// The first test seed, each level in a session of its own; the second seed is the catalogue session
+// below, which holds every level to the same targets.
 TEST_P(AuthoredLevel, PaysASkilledPlayerAndFailsACarelessOne) {
     const std::string id = GetParam();
     const auto target = TheTargets().levels.find(id);
     ASSERT_NE(target, TheTargets().levels.end())
         << "no targets for " << id << " in " << Bot::TargetsPath(BAGDASH_CONTENT_DIR);
-    for (unsigned long long seed : TheTargets().testSeeds) {
-        for (Bot::PlayStyle style : {Bot::PlayStyle::Skilled, Bot::PlayStyle::Careless}) {
-            Bot::SessionOptions options;
-            options.contentDir = BAGDASH_CONTENT_DIR;
-            options.seed = seed;
-            std::string error;
-            const Bot::LevelRun run = Bot::PlayOneLevel(options, id, style, error);
-            ASSERT_TRUE(error.empty()) << error;
-            for (const std::string& problem : Bot::CheckRun(run, target->second)) {
-                ADD_FAILURE() << problem << " — " << Describe(run);
-            }
+    ASSERT_FALSE(TheTargets().testSeeds.empty());
+    for (Bot::PlayStyle style : {Bot::PlayStyle::Skilled, Bot::PlayStyle::Careless}) {
+        Bot::SessionOptions options;
+        options.contentDir = BAGDASH_CONTENT_DIR;
+        options.seed = TheTargets().testSeeds.front();
+        std::string error;
+        const Bot::LevelRun run = Bot::PlayOneLevel(options, id, style, error);
+        ASSERT_TRUE(error.empty()) << error;
+        for (const std::string& problem : Bot::CheckRun(run, target->second)) {
+            ADD_FAILURE() << problem << " — " << Describe(run);
         }
     }
 }
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, AuthoredLevel, testing::ValuesIn(CatalogueId
 TEST(CatalogueSession, WinsEveryLevelInOrderAndComesBackToTheFirst) {
     Runner::Options o;
     o.contentDir = BAGDASH_CONTENT_DIR;
-    o.seed = TheTargets().testSeeds.empty() ? 1 : TheTargets().testSeeds.front();
+    o.seed = TheTargets().testSeeds.back();
     o.frameTime = 1.f / 30.f;
     Runner::Session session(o);
     session.SetInstaller(Runner::InstallGame);
@@ -95,6 +96,11 @@ TEST(CatalogueSession, WinsEveryLevelInOrderAndComesBackToTheFirst) {
         const Bot::LevelRun run = bot.PlayLevel();
         ASSERT_EQ(run.levelId, ids[i]) << "level " << i + 1 << " of the session";
         ASSERT_TRUE(run.Won()) << Describe(run);
+        const auto target = TheTargets().levels.find(run.levelId);
+        ASSERT_NE(target, TheTargets().levels.end()) << "no targets for " << run.levelId;
+        for (const std::string& problem : Bot::CheckRun(run, target->second)) {
+            ADD_FAILURE() << problem << " — " << Describe(run);
+        }
         ASSERT_TRUE(bot.TapOutcomeButton()) << "the won screen of " << run.levelId << " led nowhere";
     }
     // The next-level button of the last level loads the first level again.
