@@ -13,9 +13,17 @@ else()
       -Wno-stringop-overflow -Wno-array-bounds -Wno-restrict)
   endif()
   if(EMSCRIPTEN)
-    # Exceptions must be catchable: every engine callback runs inside a guard.
-    target_compile_options(bagdash_options INTERFACE -Wno-deprecated-experimental-coroutine -fexceptions)
-    target_link_options(bagdash_options INTERFACE -fexceptions)
+    # Exceptions must be catchable: every engine callback runs inside a guard. The browser's own
+    # exception handling costs nothing until something throws; emscripten's JavaScript trampolines
+    # wrap every call that might throw and make the module a fifth larger.
+    target_compile_options(bagdash_options INTERFACE -Wno-deprecated-experimental-coroutine -fwasm-exceptions)
+    target_link_options(bagdash_options INTERFACE -fwasm-exceptions)
+    # A phone downloads all of it before the first frame: size over speed, and the whole program
+    # optimised at link time so that what the game never calls is dropped.
+    if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+      target_compile_options(bagdash_options INTERFACE -Oz -flto)
+      target_link_options(bagdash_options INTERFACE -Oz -flto)
+    endif()
   endif()
 endif()
 if(BAGDASH_WERROR)

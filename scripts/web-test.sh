@@ -5,14 +5,17 @@
 # console go to build/web/test-output/.
 #   scripts/web-test.sh             build, then test
 #   scripts/web-test.sh --no-build  test the site built last
+#   scripts/web-test.sh --setup-only  only install the browser and its driver
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=1
+setup_only=0
 for arg in "$@"; do
   case "$arg" in
     --no-build) build=0 ;;
-    *) echo "web-test.sh: unknown option '$arg' (known: --no-build)" >&2; exit 2 ;;
+    --setup-only) setup_only=1 ;;
+    *) echo "web-test.sh: unknown option '$arg' (known: --no-build, --setup-only)" >&2; exit 2 ;;
   esac
 done
 
@@ -38,9 +41,20 @@ if [ "$have" != "$wanted" ]; then
   (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 fi
 
+[ "$setup_only" -eq 1 ] && exit 0
+
 if [ "$build" -eq 1 ]; then
   bash scripts/web.sh
 fi
 
 export BAGDASH_CHROMIUM="${BAGDASH_CHROMIUM:-$(command -v chromium)}"
-exec node --test web/tests/smoke.mjs
+# One file at a time (Node 18's runner has no concurrency switch): each starts its own browser, and
+# two software-rendered games side by side on a small machine would each run at half speed.
+failed=()
+for f in web/tests/*.test.mjs; do
+  node --test "$f" || failed+=("$f")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "web-test: failed: ${failed[*]}" >&2
+  exit 1
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web version of the game and puts the site together in build/web/site/ (index.html,
-# bagdash.js, bagdash.wasm and bagdash.data, the content packed at /content).
+# the game's script, module and content named by their hash, the service worker, the manifest and
+# its icons, each with .br and .gz copies; web/make-site.mjs).
 #   scripts/web.sh              build the site
 #   scripts/web.sh --serve      build it, then serve it at http://127.0.0.1:8080/ (--port N to change)
 #   scripts/web.sh --no-build   skip the build (with --serve: serve what was built last)
@@ -41,9 +42,9 @@ for f in bagdash.js bagdash.wasm bagdash.data; do
     exit 1
   fi
 done
-mkdir -p "$site"
-cp web/index.html "$out/bagdash.js" "$out/bagdash.wasm" "$out/bagdash.data" "$site/"
-echo "web.sh: site ready in $site ($(du -sh "$site" | cut -f1))"
+# Hashed names, the service worker, the manifest and icons, and pre-compressed copies.
+node web/make-site.mjs --bin "$out" --out "$site" >/dev/null
+echo "web.sh: site ready in $site"
 
 if [ "$serve" -eq 1 ]; then
   command -v node >/dev/null || { echo "web.sh: --serve needs node (apt-get install nodejs)" >&2; exit 1; }

@@ -1,7 +1,6 @@
 #include "app/web/PageBridge.h"
 
 #include <emscripten.h>
-
 #include <string>
 
 namespace WebApp::PageBridge {
@@ -24,9 +23,12 @@ EM_JS(void, BagDashPageEvent, (const char* name, double frame), {
     var n = UTF8ToString(name);
     page.events = page.events || [];
     page.eventCounts = page.eventCounts || {};
-    page.events.push({ name: n, frame: frame });
+    page.events.push({ name: n, frame: frame, t: performance.now() });
     if (page.events.length > 4000) page.events.splice(0, 1000);
     page.eventCounts[n] = (page.eventCounts[n] || 0) + 1;
+    // Milliseconds from the start of the navigation to the first of each event.
+    page.firstEventMs = page.firstEventMs || {};
+    if (!(n in page.firstEventMs)) page.firstEventMs[n] = performance.now();
     if (typeof page.onevent === "function") { try { page.onevent(n, frame); } catch (e) {} }
 });
 EM_JS(void, BagDashPageLog, (const char* level, const char* message), {
@@ -42,18 +44,34 @@ EM_JS(void, BagDashPageLog, (const char* level, const char* message), {
 
 } // namespace
 
-void SetState(std::string_view state) { BagDashPageSet("state", std::string(state).c_str()); }
+void SetState(std::string_view state) {
+    BagDashPageSet("state", std::string(state).c_str());
+}
 
 void Fail(std::string_view error) {
     BagDashPageSet("error", std::string(error).c_str());
     BagDashPageSet("state", "failed");
 }
 
-void SetRenderer(std::string_view renderer) { BagDashPageSet("renderer", std::string(renderer).c_str()); }
+void SetRenderer(std::string_view renderer) {
+    BagDashPageSet("renderer", std::string(renderer).c_str());
+}
 
-void SetPaused(bool paused) { BagDashPageSetNumber("paused", paused ? 1.0 : 0.0); }
+void SetPaused(bool paused) {
+    BagDashPageSetNumber("paused", paused ? 1.0 : 0.0);
+}
+
+// clang-format off
+EM_JS(void, BagDashPageFirstFrame, (), {
+    var page = window.bagdash;
+    if (page && !page.firstFrameMs) page.firstFrameMs = performance.now();
+});
+// clang-format on
 
 void FrameDone(long long frame, double gameTime) {
+    if (frame == 1) {
+        BagDashPageFirstFrame();
+    }
     BagDashPageSetNumber("frame", static_cast<double>(frame));
     BagDashPageSetNumber("time", gameTime);
 }

@@ -3,7 +3,8 @@
 // the browser tests can follow the game without reading the console.
 //
 //   window.bagdash = { state: 'loading' | 'storage' | 'booting' | 'running' | 'failed' | 'quit',
-//                      error, frame, time, paused, events: [{ name, frame }], eventCounts: { name: n },
+//                      error, frame, time, paused, events: [{ name, frame, t }], eventCounts: { name: n },
+//                      firstEventMs: { name: ms }, firstFrameMs (ms from the navigation's start),
 //                      log: [{ level, message }], logCounts: { level: n }, renderer: 'gl' | 'clear' }
 #pragma once
 

@@ -2,11 +2,13 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#include <stb_truetype.h>
-
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stb_truetype.h>
 
 namespace Engine {
 
@@ -37,27 +39,140 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
     return out;
 }
 
-bool FontAtlas::Bake(const std::vector<uint8_t>& ttf, float pixelHeight, int size, std::string& error) {
-    pixels.clear();
-    glyphs.clear();
+namespace {
+
+bool LooksLikeFont(const std::vector<uint8_t>& ttf) {
     // stb_truetype trusts its input, so at least make sure this starts like a font file.
     static const uint8_t signatures[][4] = {{0, 1, 0, 0}, {'t', 'r', 'u', 'e'}, {'O', 'T', 'T', 'O'}};
-    bool signed_ = false;
     for (const auto& sig : signatures) {
-        signed_ = signed_ || (ttf.size() >= 64 && std::equal(sig, sig + 4, ttf.begin()));
+        if (ttf.size() >= 64 && std::equal(sig, sig + 4, ttf.begin())) {
+            return true;
+        }
     }
-    stbtt_fontinfo info;
-    if (!signed_ || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    return false;
+}
+
+std::string CharacterName(uint32_t cp) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
+    return buffer;
+}
+
+constexpr char BakedMagic[8] = {'B', 'D', 'F', 'O', 'N', 'T', '1', '\0'};
+// Far beyond any font the game ships; a larger count or atlas is a broken file.
+constexpr uint32_t MaxBakedGlyphs = 65536;
+constexpr uint32_t MaxBakedSide = 8192;
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+}
+void PutF32(std::vector<uint8_t>& out, float f) {
+    uint32_t v = 0;
+    std::memcpy(&v, &f, sizeof v);
+    PutU32(out, v);
+}
+
+struct Reader {
+    const std::vector<uint8_t>& bytes;
+    size_t at = 0;
+    bool Need(size_t n) const { return bytes.size() - at >= n; }
+    uint32_t U32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            v |= static_cast<uint32_t>(bytes[at++]) << (8 * i);
+        }
+        return v;
+    }
+    float F32() {
+        uint32_t v = U32();
+        float f = 0.f;
+        std::memcpy(&f, &v, sizeof f);
+        return f;
+    }
+};
+
+} // namespace
+
+void FontAtlas::Clear() {
+    pixels.clear();
+    glyphs.clear();
+    codepoints.clear();
+    atlasWidth = atlasHeight = 0;
+}
+
+bool FontAtlas::Bake(const std::vector<uint8_t>& ttf, float pixelHeight, int size, std::string& error) {
+    std::vector<uint32_t> latin1;
+    for (int c = FirstChar; c < FirstChar + CharCount; ++c) {
+        latin1.push_back(static_cast<uint32_t>(c));
+    }
+    Clear();
+    if (!LooksLikeFont(ttf)) {
         error = "not a TrueType font";
         return false;
     }
-    std::vector<uint8_t> bitmap(static_cast<size_t>(size) * static_cast<size_t>(size));
-    std::vector<stbtt_bakedchar> baked(CharCount);
-    int rows = stbtt_BakeFontBitmap(ttf.data(), 0, pixelHeight, bitmap.data(), size, size, FirstChar, CharCount,
-                                    baked.data());
-    if (rows <= 0) {
-        error = "a " + std::to_string(size) + " px atlas is too small for the font at " +
-                std::to_string(static_cast<int>(pixelHeight)) + " px";
+    stbtt_fontinfo info;
+    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        error = "not a TrueType font";
+        return false;
+    }
+    // Latin-1 has holes in most fonts (controls, soft hyphen): bake what the font has.
+    latin1.erase(std::remove_if(latin1.begin(), latin1.end(),
+                                [&](uint32_t c) {
+                                    return c != ' ' && stbtt_FindGlyphIndex(&info, static_cast<int>(c)) == 0;
+                                }),
+                 latin1.end());
+    if (!BakeCharacters(ttf, pixelHeight, latin1, size, size, error)) {
+        return false;
+    }
+    // Square, as asked for.
+    pixels.resize(static_cast<size_t>(size) * static_cast<size_t>(size), 0);
+    atlasHeight = size;
+    return true;
+}
+
+bool FontAtlas::BakeCharacters(const std::vector<uint8_t>& ttf, float pixelHeight,
+                               const std::vector<uint32_t>& wanted, int width, int maxHeight,
+                               std::string& error) {
+    Clear();
+    stbtt_fontinfo info;
+    if (!LooksLikeFont(ttf) ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        error = "not a TrueType font";
+        return false;
+    }
+    std::vector<uint32_t> chars = wanted;
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    if (!std::binary_search(chars.begin(), chars.end(), static_cast<uint32_t>('?'))) {
+        chars.insert(std::lower_bound(chars.begin(), chars.end(), static_cast<uint32_t>('?')),
+                     '?'); // the stand-in
+    }
+    for (uint32_t c : chars) {
+        if (c != ' ' && stbtt_FindGlyphIndex(&info, static_cast<int>(c)) == 0) {
+            error = "the font has no glyph for " + CharacterName(c);
+            return false;
+        }
+    }
+    std::vector<uint8_t> bitmap(static_cast<size_t>(width) * static_cast<size_t>(maxHeight));
+    std::vector<int> asInts(chars.begin(), chars.end());
+    std::vector<stbtt_packedchar> packed(chars.size());
+    stbtt_pack_range range{};
+    range.font_size = pixelHeight;
+    range.array_of_unicode_codepoints = asInts.data();
+    range.num_chars = static_cast<int>(asInts.size());
+    range.chardata_for_range = packed.data();
+    stbtt_pack_context pack;
+    bool ok = stbtt_PackBegin(&pack, bitmap.data(), width, maxHeight, 0, 1, nullptr) != 0;
+    if (ok) {
+        ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, &range, 1) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!ok) {
+        error = "a " + std::to_string(width) + " x " + std::to_string(maxHeight) +
+                " px atlas is too small for the font at " + std::to_string(static_cast<int>(pixelHeight)) +
+                " px";
         return false;
     }
     int asc = 0, desc = 0, gap = 0;
@@ -65,23 +180,115 @@ bool FontAtlas::Bake(const std::vector<uint8_t>& ttf, float pixelHeight, int siz
     float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
     ascent = static_cast<float>(asc) * scale / pixelHeight;
     lineGap = static_cast<float>(asc - desc + gap) * scale / pixelHeight;
-    for (const stbtt_bakedchar& b : baked) {
+    int used = 1;
+    for (const stbtt_packedchar& b : packed) {
         glyphs.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
                           static_cast<float>(b.y1), b.xoff, b.yoff, b.xadvance});
+        used = std::max(used, static_cast<int>(b.y1) + 1);
     }
+    // Only the rows that hold glyphs.
+    bitmap.resize(static_cast<size_t>(width) * static_cast<size_t>(used));
     pixels = std::move(bitmap);
-    atlasSize = size;
+    codepoints = std::move(chars);
+    atlasWidth = width;
+    atlasHeight = used;
     bakedHeight = pixelHeight;
     return true;
 }
 
-bool FontAtlas::LoadFile(const std::string& path, float pixelHeight, int size, std::string& error) {
+std::vector<uint8_t> FontAtlas::Serialize() const {
+    std::vector<uint8_t> out(BakedMagic, BakedMagic + sizeof BakedMagic);
+    PutF32(out, bakedHeight);
+    PutF32(out, ascent);
+    PutF32(out, lineGap);
+    PutU32(out, static_cast<uint32_t>(atlasWidth));
+    PutU32(out, static_cast<uint32_t>(atlasHeight));
+    PutU32(out, static_cast<uint32_t>(glyphs.size()));
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        PutU32(out, codepoints[i]);
+        for (float f : {g.x0, g.y0, g.x1, g.y1, g.xoff, g.yoff, g.advance}) {
+            PutF32(out, f);
+        }
+    }
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+bool FontAtlas::Deserialize(const std::vector<uint8_t>& bytes, std::string& error) {
+    Clear();
+    Reader r{bytes};
+    if (!r.Need(sizeof BakedMagic + 24) ||
+        !std::equal(BakedMagic, BakedMagic + sizeof BakedMagic, bytes.begin())) {
+        error = "not a baked font (bagdash-fontbake writes them)";
+        return false;
+    }
+    r.at = sizeof BakedMagic;
+    const float height = r.F32(), asc = r.F32(), gap = r.F32();
+    const uint32_t width = r.U32(), rows = r.U32(), count = r.U32();
+    if (!(height > 0.f) || width == 0 || rows == 0 || width > MaxBakedSide || rows > MaxBakedSide ||
+        count == 0 || count > MaxBakedGlyphs || !std::isfinite(asc) || !std::isfinite(gap)) {
+        error = "the baked font's header is out of range";
+        return false;
+    }
+    std::vector<uint32_t> chars;
+    std::vector<Glyph> read;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!r.Need(32)) {
+            error = "the baked font ends inside its glyph table";
+            return false;
+        }
+        const uint32_t cp = r.U32();
+        Glyph g{r.F32(), r.F32(), r.F32(), r.F32(), r.F32(), r.F32(), r.F32()};
+        const bool inside = g.x0 >= 0.f && g.y0 >= 0.f && g.x0 <= g.x1 && g.y0 <= g.y1 &&
+                            g.x1 <= static_cast<float>(width) && g.y1 <= static_cast<float>(rows);
+        if (!inside || !std::isfinite(g.xoff) || !std::isfinite(g.yoff) || !std::isfinite(g.advance) ||
+            (!chars.empty() && cp <= chars.back())) {
+            error =
+                "glyph " + std::to_string(i) + " (" + CharacterName(cp) + ") of the baked font is malformed";
+            return false;
+        }
+        chars.push_back(cp);
+        read.push_back(g);
+    }
+    const size_t size = static_cast<size_t>(width) * rows;
+    if (bytes.size() - r.at != size) {
+        error = "the baked font has " + std::to_string(bytes.size() - r.at) + " bytes of pixels, expected " +
+                std::to_string(size);
+        return false;
+    }
+    if (!std::binary_search(chars.begin(), chars.end(), static_cast<uint32_t>('?'))) {
+        error = "the baked font has no '?' to stand in for missing characters";
+        return false;
+    }
+    pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.end());
+    codepoints = std::move(chars);
+    glyphs = std::move(read);
+    atlasWidth = static_cast<int>(width);
+    atlasHeight = static_cast<int>(rows);
+    bakedHeight = height;
+    ascent = asc;
+    lineGap = gap;
+    return true;
+}
+
+namespace {
+bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+} // namespace
+
+bool FontAtlas::LoadFile(const std::string& path, float pixelHeight, int size, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(path, bytes, error)) {
+        return false;
+    }
     if (!Bake(bytes, pixelHeight, size, error)) {
         error = path + ": " + error;
         return false;
@@ -89,11 +296,28 @@ bool FontAtlas::LoadFile(const std::string& path, float pixelHeight, int size, s
     return true;
 }
 
-const FontAtlas::Glyph& FontAtlas::GlyphFor(uint32_t cp) const {
-    if (cp < FirstChar || cp >= static_cast<uint32_t>(FirstChar + CharCount)) {
-        cp = '?';
+bool FontAtlas::LoadBaked(const std::string& path, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(path, bytes, error)) {
+        return false;
     }
-    return glyphs[cp - FirstChar];
+    if (!Deserialize(bytes, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool FontAtlas::Has(uint32_t cp) const {
+    return std::binary_search(codepoints.begin(), codepoints.end(), cp);
+}
+
+const FontAtlas::Glyph& FontAtlas::GlyphFor(uint32_t cp) const {
+    auto it = std::lower_bound(codepoints.begin(), codepoints.end(), cp);
+    if (it == codepoints.end() || *it != cp) {
+        it = std::lower_bound(codepoints.begin(), codepoints.end(), static_cast<uint32_t>('?'));
+    }
+    return glyphs[static_cast<size_t>(it - codepoints.begin())];
 }
 
 float FontAtlas::LineWidth(std::string_view utf8, float fontSize, float spacing) const {
@@ -107,7 +331,8 @@ float FontAtlas::LineWidth(std::string_view utf8, float fontSize, float spacing)
     return w;
 }
 
-TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWidth, float align, float spacing) const {
+TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWidth, float align,
+                             float spacing) const {
     TextLayout layout;
     if (!Ready()) {
         return layout;
@@ -125,7 +350,8 @@ TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWid
             size_t pos = 0;
             while (pos <= para.size()) {
                 size_t sp = para.find(' ', pos);
-                std::string_view word = para.substr(pos, sp == std::string_view::npos ? std::string_view::npos : sp - pos);
+                std::string_view word =
+                    para.substr(pos, sp == std::string_view::npos ? std::string_view::npos : sp - pos);
                 std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
                 if (!line.empty() && LineWidth(candidate, fontSize, spacing) > maxWidth) {
                     lines.push_back(line);
@@ -146,7 +372,7 @@ TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWid
         rest = rest.substr(nl + 1);
     }
     const float k = fontSize / bakedHeight;
-    const float inv = 1.f / static_cast<float>(atlasSize);
+    const Vec2 inv{1.f / static_cast<float>(atlasWidth), 1.f / static_cast<float>(atlasHeight)};
     float widest = 0.f;
     for (const std::string& l : lines) {
         widest = std::max(widest, LineWidth(l, fontSize, spacing));
@@ -161,8 +387,8 @@ TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWid
                 GlyphQuad q;
                 q.min = {x + g.xoff * k, baseline - (g.yoff + (g.y1 - g.y0)) * k};
                 q.max = {x + (g.xoff + (g.x1 - g.x0)) * k, baseline - g.yoff * k};
-                q.uvMin = {g.x0 * inv, g.y0 * inv};
-                q.uvMax = {g.x1 * inv, g.y1 * inv};
+                q.uvMin = {g.x0 * inv.x, g.y0 * inv.y};
+                q.uvMax = {g.x1 * inv.x, g.y1 * inv.y};
                 layout.quads.push_back(q);
             }
             x += g.advance * k + spacing * 0.01f * fontSize;

@@ -1,5 +1,8 @@
-// A font baked into a single-channel texture with stb_truetype (Latin-1), and the layout of text
-// into glyph quads: lines broken at '\n' and, given a width, between words.
+// A font baked into a single-channel texture with stb_truetype, and the layout of text into glyph
+// quads: lines broken at '\n' and, given a width, between words. The atlas holds a chosen set of
+// characters: Latin-1 when baked from the font file at start-up, or just what the game's content
+// can show when baked ahead of time into a small file (bagdash-fontbake, for the web build, which
+// then ships that file instead of the whole font).
 #pragma once
 
 #include "engine/core/Math.h"
@@ -28,14 +31,32 @@ public:
     static constexpr int FirstChar = 32;
     static constexpr int CharCount = 224; // up to U+00FF
 
-    // Bakes at pixelHeight into a square atlas of atlasSize; false (with a reason) on a bad font
-    // or an atlas too small for it.
+    // Bakes U+0020..U+00FF at pixelHeight into a square atlas of atlasSize; false (with a reason)
+    // on a bad font or an atlas too small for it.
     bool Bake(const std::vector<uint8_t>& ttf, float pixelHeight, int atlasSize, std::string& error);
+    // Bakes the given characters into an atlas atlasWidth wide and as tall as they need (at most
+    // maxHeight). A character the font has no glyph for is an error naming it.
+    bool BakeCharacters(const std::vector<uint8_t>& ttf, float pixelHeight,
+                        const std::vector<uint32_t>& characters, int atlasWidth, int maxHeight,
+                        std::string& error);
     bool LoadFile(const std::string& path, float pixelHeight, int atlasSize, std::string& error);
     bool Ready() const { return !pixels.empty(); }
 
-    int AtlasSize() const { return atlasSize; }
+    // The baked form: metrics, glyphs and pixels in one file. Load refuses anything malformed with
+    // the file's name and the reason, and leaves the atlas empty.
+    std::vector<uint8_t> Serialize() const;
+    bool Deserialize(const std::vector<uint8_t>& bytes, std::string& error);
+    bool LoadBaked(const std::string& path, std::string& error);
+
+    // Width of the atlas (it is square when baked with Bake).
+    int AtlasSize() const { return atlasWidth; }
+    int AtlasWidth() const { return atlasWidth; }
+    int AtlasHeight() const { return atlasHeight; }
     const std::vector<uint8_t>& Pixels() const { return pixels; }
+    // Whether the atlas has this character (others show as '?').
+    bool Has(uint32_t codepoint) const;
+    // The characters in the atlas, ascending.
+    const std::vector<uint32_t>& Characters() const { return codepoints; }
 
     // Lays text out at fontSize; maxWidth <= 0 never wraps. align: 0 left, 0.5 centre, 1 right.
     // Characters outside the atlas show as '?'. spacing is extra advance in em hundredths.
@@ -50,10 +71,14 @@ private:
         float xoff, yoff, advance;
     };
     const Glyph& GlyphFor(uint32_t codepoint) const;
+    void Clear();
 
     std::vector<uint8_t> pixels;
+    // Sorted; glyphs[i] draws codepoints[i].
+    std::vector<uint32_t> codepoints;
     std::vector<Glyph> glyphs;
-    int atlasSize = 0;
+    int atlasWidth = 0;
+    int atlasHeight = 0;
     float bakedHeight = 1.f;
     float ascent = 0.8f; // in em
     float lineGap = 1.2f;

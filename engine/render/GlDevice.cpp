@@ -246,7 +246,7 @@ void GlDevice::SetFont(const FontAtlas* atlas) {
         textures.erase(it);
     }
     if (atlas && atlas->Ready()) {
-        textures["@font"] = {MakeTexture(atlas->AtlasSize(), atlas->AtlasSize(), GL_RED, atlas->Pixels().data(), false), true};
+        textures["@font"] = {MakeTexture(atlas->AtlasWidth(), atlas->AtlasHeight(), GL_RED, atlas->Pixels().data(), false), true};
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Engine {
 
@@ -16,7 +17,11 @@ RenderSystem::RenderSystem(GlDevice* device) : device(device) {}
 RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::SetContentFolder(const std::string& folder, std::string& error) {
-    bool ok = font.LoadFile(folder + "/fonts/DejaVuSans.ttf", 48.f, 1024, error);
+    // The web build ships the font baked ahead of time (bagdash-fontbake) instead of the font file.
+    const std::string baked = folder + "/fonts/" + BakedFontFile;
+    bool ok = std::filesystem::exists(baked)
+                  ? font.LoadBaked(baked, error)
+                  : font.LoadFile(folder + "/fonts/DejaVuSans.ttf", 48.f, 1024, error);
     if (device) {
         device->SetContentFolder(folder);
         device->SetFont(ok ? &font : nullptr);
@@ -134,14 +139,16 @@ const FramePlan& RenderSystem::Plan(Engine& engine) {
         const RenderMode mode = canvas->RenderMode();
         Camera* own = canvas->WorldCamera();
         if (mode == RenderMode::ScreenSpaceOverlay || (mode == RenderMode::ScreenSpaceCamera && !own)) {
-            ui.viewProjection = OverlayViewProjection(static_cast<float>(screen.width), static_cast<float>(screen.height));
+            ui.viewProjection =
+                OverlayViewProjection(static_cast<float>(screen.width), static_cast<float>(screen.height));
             ui.depthTest = false;
             CollectCanvas(*canvas, ui, plan.overlay);
             continue;
         }
         for (size_t i = 0; i < cameras.size(); ++i) {
-            bool draws = mode == RenderMode::ScreenSpaceCamera ? cameras[i] == own
-                                                               : (own ? cameras[i] == own : (cameras[i]->cullingMask & 1u) != 0);
+            bool draws = mode == RenderMode::ScreenSpaceCamera
+                             ? cameras[i] == own
+                             : (own ? cameras[i] == own : (cameras[i]->cullingMask & 1u) != 0);
             if (draws) {
                 ui.viewProjection = plan.passes[i].viewProjection;
                 ui.depthTest = mode == RenderMode::WorldSpace;
@@ -151,7 +158,8 @@ const FramePlan& RenderSystem::Plan(Engine& engine) {
     }
     for (const CameraPass& pass : plan.passes) {
         stats.drawCalls += pass.worldText.DrawCalls() + pass.canvases.DrawCalls();
-        stats.triangles += static_cast<long long>(pass.worldText.vertices.size() + pass.canvases.vertices.size()) / 3;
+        stats.triangles +=
+            static_cast<long long>(pass.worldText.vertices.size() + pass.canvases.vertices.size()) / 3;
     }
     stats.drawCalls += plan.overlay.DrawCalls();
     stats.triangles += static_cast<long long>(plan.overlay.vertices.size()) / 3;
@@ -169,8 +177,9 @@ void RenderSystem::OnRender(Engine& engine) {
     const LightSetup light = LightFrom(FirstLight(engine));
     device->BeginFrame(plan.screenWidth, plan.screenHeight);
     if (plan.passes.empty()) {
-        device->BeginCamera({0, 0, static_cast<float>(plan.screenWidth), static_cast<float>(plan.screenHeight)},
-                            CameraClearFlags::SolidColor, Color(0.1f, 0.1f, 0.12f, 1.f));
+        device->BeginCamera(
+            {0, 0, static_cast<float>(plan.screenWidth), static_cast<float>(plan.screenHeight)},
+            CameraClearFlags::SolidColor, Color(0.1f, 0.1f, 0.12f, 1.f));
     }
     for (const CameraPass& pass : plan.passes) {
         device->BeginCamera(pass.pixelRect, static_cast<CameraClearFlags>(pass.clearFlags), pass.background);

@@ -46,8 +46,12 @@ public:
     explicit RenderSystem(GlDevice* device = nullptr);
     ~RenderSystem() override;
 
-    // Bakes the default font from <contentFolder>/fonts/DejaVuSans.ttf and tells the device where
-    // textures live. False (with the reason) when the font cannot be read; drawing goes on without text.
+    // The font baked ahead of time, in place of the font file, where a build ships it.
+    static constexpr const char* BakedFontFile = "DejaVuSans.bdfont";
+
+    // Loads the default font (<contentFolder>/fonts/DejaVuSans.bdfont when present, else bakes
+    // DejaVuSans.ttf) and tells the device where textures live. False (with the reason) when the
+    // font cannot be read; drawing goes on without text.
     bool SetContentFolder(const std::string& folder, std::string& error);
     FontAtlas& Font() { return font; }
 

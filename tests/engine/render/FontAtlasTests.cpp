@@ -1,6 +1,10 @@
 #include "engine/render/FontAtlas.h"
+#include "engine/render/FontCoverage.h"
 
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace Engine {
 namespace {
@@ -67,11 +71,119 @@ TEST(FontAtlas, RefusesBadFontsAndSmallAtlases) {
     EXPECT_FALSE(atlas.LoadFile("/nonexistent.ttf", 32.f, 256, error));
 }
 
+std::vector<uint8_t> ReadFont() {
+    std::ifstream in(FontPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The web build ships the font baked for the content's characters (bagdash-fontbake); a text the
+// player can meet that the bake leaves out would show as '?'.
+TEST(FontCoverage, EveryTextInTheContentIsInTheBakedFont) {
+    std::vector<std::string> problems;
+    std::vector<uint32_t> characters = PrintableAscii();
+    const std::vector<uint32_t> fromContent = ContentCharacters(BAGDASH_CONTENT_DIR, problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    characters.insert(characters.end(), fromContent.begin(), fromContent.end());
+    FontAtlas baked;
+    std::string error;
+    ASSERT_TRUE(baked.BakeCharacters(ReadFont(), 48.f, characters, 512, 4096, error)) << error;
+    FontAtlas shipped;
+    ASSERT_TRUE(shipped.Deserialize(baked.Serialize(), error)) << error;
+
+    const std::vector<ContentText> texts = ContentTexts(BAGDASH_CONTENT_DIR, problems);
+    ASSERT_GT(texts.size(), 100u) << "the content's texts were not found";
+    bool sawLevelName = false;
+    for (const ContentText& t : texts) {
+        sawLevelName = sawLevelName || t.text.rfind("Level", 0) == 0;
+        for (uint32_t c : DecodeUtf8(t.text)) {
+            EXPECT_TRUE(c < 0x20 || shipped.Has(c)) << t.file << " " << t.path << ": U+" << std::hex << c
+                                                    << " in \"" << t.text << "\" is not in the baked font";
+        }
+    }
+    for (char c : std::string("0123456789%x+-.,:KMB ")) {
+        EXPECT_TRUE(shipped.Has(static_cast<unsigned char>(c)))
+            << "numbers made at run time need '" << c << "'";
+    }
+    EXPECT_LT(shipped.Pixels().size(), 512u * 1024u) << "the baked font is meant to be small";
+}
+
+TEST(FontCoverage, BakingACharacterTheFontLacksNamesIt) {
+    FontAtlas atlas;
+    std::string error;
+    EXPECT_FALSE(atlas.BakeCharacters(ReadFont(), 32.f, {'A', 0x4E00}, 256, 256, error));
+    EXPECT_NE(error.find("U+4E00"), std::string::npos) << error;
+}
+
+TEST(BakedFont, LaysOutAsTheFontItWasBakedFrom) {
+    FontAtlas baked;
+    std::string error;
+    ASSERT_TRUE(baked.BakeCharacters(ReadFont(), 32.f, PrintableAscii(), 256, 1024, error)) << error;
+    EXPECT_LT(baked.AtlasHeight(), 1024) << "only the rows with glyphs are kept";
+    FontAtlas loaded;
+    ASSERT_TRUE(loaded.Deserialize(baked.Serialize(), error)) << error;
+    EXPECT_EQ(loaded.AtlasWidth(), baked.AtlasWidth());
+    EXPECT_EQ(loaded.AtlasHeight(), baked.AtlasHeight());
+    EXPECT_EQ(loaded.Pixels(), baked.Pixels());
+    const TextLayout a = baked.Layout("Level 12: 3.5K", 20.f, 100.f, 0.5f);
+    const TextLayout b = loaded.Layout("Level 12: 3.5K", 20.f, 100.f, 0.5f);
+    ASSERT_EQ(a.quads.size(), b.quads.size());
+    for (size_t i = 0; i < a.quads.size(); ++i) {
+        EXPECT_EQ(a.quads[i].min, b.quads[i].min);
+        EXPECT_EQ(a.quads[i].uvMax, b.quads[i].uvMax);
+    }
+    // A character the bake left out stands in as '?'.
+    EXPECT_FALSE(loaded.Has(0xE9));
+    EXPECT_EQ(loaded.LineWidth("\xC3\xA9", 20.f), loaded.LineWidth("?", 20.f));
+}
+
+TEST(BakedFont, RefusesMalformedFiles) {
+    FontAtlas source;
+    std::string error;
+    ASSERT_TRUE(source.BakeCharacters(ReadFont(), 16.f, {'?', 'a'}, 64, 64, error)) << error;
+    const std::vector<uint8_t> good = source.Serialize();
+    const size_t header = 8 + 24, glyph = 32;
+    auto with = [&](auto change) {
+        std::vector<uint8_t> b = good;
+        change(b);
+        return b;
+    };
+    auto putFloat = [](std::vector<uint8_t>& b, size_t at, float f) { std::memcpy(b.data() + at, &f, 4); };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"not a baked font", with([](auto& b) { b[0] = 'X'; })},
+        {"cut inside the glyph table", std::vector<uint8_t>(good.begin(), good.begin() + header + glyph + 5)},
+        {"pixels missing", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"pixels left over", with([](auto& b) { b.push_back(0); })},
+        {"a glyph outside the atlas", with([&](auto& b) { putFloat(b, header + 4 + 8, 9999.f); })},
+        {"glyphs out of order",
+         with([&](auto& b) { std::memcpy(b.data() + header + glyph, b.data() + header, 4); })},
+        {"no glyphs", with([&](auto& b) { std::memset(b.data() + header - 4, 0, 4); })},
+        {"a huge atlas", with([&](auto& b) { std::memset(b.data() + header - 12, 0xFF, 4); })},
+    };
+    for (const auto& c : cases) {
+        FontAtlas atlas;
+        error.clear();
+        EXPECT_FALSE(atlas.Deserialize(c.bytes, error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_FALSE(atlas.Ready()) << c.name;
+    }
+    FontAtlas atlas;
+    EXPECT_FALSE(atlas.LoadBaked("/nonexistent.bdfont", error));
+    EXPECT_NE(error.find("/nonexistent.bdfont"), std::string::npos);
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-    EXPECT_EQ(DecodeUtf8("x\xC3\x97" "3"), (std::vector<uint32_t>{'x', 0xD7, '3'}));
+    EXPECT_EQ(DecodeUtf8("x\xC3\x97"
+                         "3"),
+              (std::vector<uint32_t>{'x', 0xD7, '3'}));
     EXPECT_EQ(DecodeUtf8("\xE2\x82\xAC"), (std::vector<uint32_t>{0x20AC}));
     EXPECT_EQ(DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
-    EXPECT_EQ(DecodeUtf8("\xFF" "a"), (std::vector<uint32_t>{0xFFFD, 'a'}));
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "a"),
+              (std::vector<uint32_t>{0xFFFD, 'a'}));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // fills the screen at the device's pixel ratio, a tap starts the level and the game reaches the
 // playing state, the canvas is drawn, and hiding and leaving the page pause and quit the game.
 //
-//   node --test web/tests/smoke.mjs           (scripts/web-test.sh builds the site and runs this)
+//   node --test web/tests/smoke.test.mjs      (scripts/web-test.sh builds the site and runs this)
 // Settings: BAGDASH_WEB_SITE (the built site, default build/web/site), BAGDASH_CHROMIUM (the
 // browser, default the chromium found on PATH), BAGDASH_WEB_OUTPUT (screenshots, default
 // build/web/test-output).
