@@ -7,6 +7,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/HapticsBackend.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PlatformSettings.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/services/ReviewService.h"
 #include "engine/tween/TweenEngine.h"
@@ -20,10 +21,31 @@ namespace BrindleGames {
 namespace {
 
 // The application settings' view of the engine: tween capacity, memory clean-up through the asset
-// service, and the switches a phone has and a desktop ignores (recorded for tools and tests).
+// service, and the quality level, screen sleep and touch switches handed to the platform
+// (engine/platform/PlatformSettings says which platform does what with them).
 class EngineAppPlatform final : public App::AppPlatform {
 public:
     explicit EngineAppPlatform(Engine::Engine& e) : engine(e) {}
+
+    void SetQualityLevel(int index) override {
+        AppPlatform::SetQualityLevel(index);
+        const std::vector<std::string> names = QualityLevelNames();
+        auto& settings = Engine::PlatformSettings::Of(engine);
+        settings.qualityName = index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "";
+        ++settings.revision;
+    }
+    void SetScreenNeverSleeps() override {
+        AppPlatform::SetScreenNeverSleeps();
+        auto& settings = Engine::PlatformSettings::Of(engine);
+        settings.screenNeverSleeps = true;
+        ++settings.revision;
+    }
+    void SetTouchesAsMouse(bool enabled) override {
+        AppPlatform::SetTouchesAsMouse(enabled);
+        auto& settings = Engine::PlatformSettings::Of(engine);
+        settings.touchesAsMouse = enabled;
+        ++settings.revision;
+    }
 
     void SetTweenCapacity(int tweens, int sequences) override {
         AppPlatform::SetTweenCapacity(tweens, sequences);

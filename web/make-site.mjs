@@ -57,7 +57,7 @@ const manifest = {
 write('manifest.webmanifest', JSON.stringify(manifest, null, 2) + '\n');
 
 const page = readFileSync(join(here, 'index.html'), 'utf8');
-const marker = '/*BAGDASH_FILES*/';
+const marker = '/*BAGDASH_FILES*/ {}';
 if (!page.includes(marker)) throw new Error(`web/index.html: the marker ${marker} is missing`);
 write('index.html', page.replace(marker, JSON.stringify(files)));
 

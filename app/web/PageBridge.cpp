@@ -57,6 +57,17 @@ void SetRenderer(std::string_view renderer) {
     BagDashPageSet("renderer", std::string(renderer).c_str());
 }
 
+// clang-format off
+EM_JS(void, BagDashPageQuality, (const char* name, double ratio, int samples), {
+    var page = window.bagdash = window.bagdash || {};
+    page.quality = { name: UTF8ToString(name), maxPixelRatio: ratio, msaaSamples: samples };
+});
+// clang-format on
+
+void SetQuality(std::string_view name, float maxPixelRatio, int msaaSamples) {
+    BagDashPageQuality(std::string(name).c_str(), static_cast<double>(maxPixelRatio), msaaSamples);
+}
+
 void SetPaused(bool paused) {
     BagDashPageSetNumber("paused", paused ? 1.0 : 0.0);
 }

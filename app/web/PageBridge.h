@@ -5,7 +5,8 @@
 //   window.bagdash = { state: 'loading' | 'storage' | 'booting' | 'running' | 'failed' | 'quit',
 //                      error, frame, time, paused, events: [{ name, frame, t }], eventCounts: { name: n },
 //                      firstEventMs: { name: ms }, firstFrameMs (ms from the navigation's start),
-//                      log: [{ level, message }], logCounts: { level: n }, renderer: 'gl' | 'clear' }
+//                      log: [{ level, message }], logCounts: { level: n }, renderer: 'gl' | 'clear' | 'lost',
+//                      quality: { name, maxPixelRatio, msaaSamples } }
 #pragma once
 
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@ void Fail(std::string_view error);
 // Which drawing path the build has: the real renderer, or only clearing the canvas.
 void SetRenderer(std::string_view renderer);
 void SetPaused(bool paused);
+// The quality level drawn with: window.bagdash.quality = { name, maxPixelRatio, msaaSamples }.
+void SetQuality(std::string_view name, float maxPixelRatio, int msaaSamples);
 void FrameDone(long long frame, double gameTime);
 void EventSent(std::string_view name, long long frame);
 void Logged(Engine::LogLevel level, std::string_view message);

@@ -13,11 +13,15 @@
 #if BAGDASH_WEB_RENDER
 #include "engine/render/GlDevice.h"
 #include "engine/render/RenderContent.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #endif
 
+#include "engine/platform/PlatformSettings.h"
+
 #include <GLES3/gl3.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace WebApp {
 
@@ -42,22 +46,32 @@ public:
     }
 };
 
+EM_BOOL OnLost(int, const void*, void* game) {
+    static_cast<WebGame*>(game)->OnContextLost();
+    // Handled: the browser may then give the context back.
+    return EM_TRUE;
+}
+
+EM_BOOL OnRestored(int, const void*, void* game) {
+    static_cast<WebGame*>(game)->OnContextRestored();
+    return EM_TRUE;
+}
+
 } // namespace
 
-WebGame::WebGame(GameOptions o) : options(std::move(o)), platform(Engine::WebConfig{options.canvas, 0.1f, 3.f}) {}
+WebGame::WebGame(GameOptions o) : options(std::move(o)), platform(Engine::WebConfig{options.canvas, 0.1f, 2.f}) {}
 
 WebGame::~WebGame() { Shutdown(); }
 
 bool WebGame::Start(std::string& error) {
+    // Nothing here can fail any more: the GPU is asked for once the settings have chosen a quality.
+    (void)error;
     logSink = Engine::Logger::Get().AddSink(
         [](Engine::LogLevel level, std::string_view message) {
             if (level != Engine::LogLevel::Log) {
                 PageBridge::Logged(level, message);
             }
         });
-    if (!gl.Create(options.canvas, Engine::WebGlOptions{}, error)) {
-        return false;
-    }
     PersistentStorage::Mount();
     startedMs = emscripten_get_now();
     platform.onPauseChanged = [](bool paused) {
@@ -66,6 +80,8 @@ bool WebGame::Start(std::string& error) {
         PersistentStorage::Sync();
     };
     platform.onQuit = [this] { Shutdown(); };
+    emscripten_set_webglcontextlost_callback(options.canvas.c_str(), this, EM_TRUE, OnLost);
+    emscripten_set_webglcontextrestored_callback(options.canvas.c_str(), this, EM_TRUE, OnRestored);
     PageBridge::SetState("storage");
     return true;
 }
@@ -94,6 +110,10 @@ bool WebGame::Frame() {
         return true;
     }
     case Phase::Running: break;
+    }
+    // The settings' frame rate: a 30 on a 60 Hz screen runs every second animation frame.
+    if (!pacer.ShouldRun(emscripten_get_now(), engine->GetTime().targetFrameRate)) {
+        return true;
     }
     const bool goOn = Engine::RunFrame(platform, *engine);
     PageBridge::FrameDone(engine->GetTime().frameCount, engine->GetTime().time);
@@ -131,27 +151,6 @@ bool WebGame::Boot(std::string& error) {
     content = std::make_unique<Engine::ContentLibrary>(options.contentDir, components, assets);
     InstallGame();
 
-#if BAGDASH_WEB_RENDER
-    auto device = std::make_shared<Engine::GlDevice>();
-    std::string gpuError;
-    if (device->Initialize(gpuError)) {
-        gpu = device;
-        auto& renderer = engine->AdoptModule(std::make_unique<Engine::RenderSystem>(device.get()));
-        std::string fontError;
-        if (!renderer.SetContentFolder(options.contentDir, fontError)) {
-            Engine::Debug::LogWarning("renderer: " + fontError);
-        }
-        PageBridge::SetRenderer("gl");
-    } else {
-        Engine::Debug::LogError("renderer: " + gpuError);
-        engine->AdoptModule(std::make_unique<ClearCanvas>());
-        PageBridge::SetRenderer("clear");
-    }
-#else
-    engine->AdoptModule(std::make_unique<ClearCanvas>());
-    PageBridge::SetRenderer("clear");
-#endif
-
     std::string scene = options.scene;
     if (!content->AttachToBoot(*engine, scene, error)) {
         return false;
@@ -163,7 +162,96 @@ bool WebGame::Boot(std::string& error) {
         error = "scene '" + scene + "' could not be loaded (see the errors above)";
         return false;
     }
+    // After the boot scene woke: its settings system has chosen the quality level by now.
+    StartRenderer();
     return true;
+}
+
+void WebGame::StartRenderer() {
+#if BAGDASH_WEB_RENDER
+    Engine::QualityLevel quality;
+    quality.name = "(default)";
+    const std::string wanted = Engine::PlatformSettings::Of(*engine).qualityName;
+    Engine::ContentErrors errors;
+    const auto* levels = content->LoadAsset<Engine::RenderQuality>(options.qualityAsset, errors);
+    if (!levels) {
+        Engine::Debug::LogError("quality levels: " + errors.ToString());
+    } else if (const Engine::QualityLevel* found = levels->Find(wanted)) {
+        quality = *found;
+    } else {
+        Engine::Debug::LogWarning("quality level '" + wanted + "' is not in " + options.qualityAsset +
+                                  ": drawing with the defaults");
+    }
+    platform.SetMaxPixelRatio(quality.maxPixelRatio);
+    Engine::WebGlOptions gpuOptions;
+    gpuOptions.antialias = quality.msaaSamples > 1;
+    PageBridge::SetQuality(quality.name, quality.maxPixelRatio, quality.msaaSamples);
+    std::string error;
+    auto& render = engine->AdoptModule(std::make_unique<Engine::RenderSystem>(nullptr));
+    renderer = &render;
+    if (gl.Create(options.canvas, gpuOptions, error) && MakeDevice(error)) {
+        std::string fontError;
+        if (!render.SetContentFolder(options.contentDir, fontError)) {
+            Engine::Debug::LogWarning("renderer: " + fontError);
+        }
+        render.SetDevice(static_cast<Engine::GlDevice*>(gpu.get()));
+        PageBridge::SetRenderer("gl");
+        return;
+    }
+    Engine::Debug::LogError("renderer: " + error);
+    render.SetEnabled(false);
+    if (gl.IsCreated()) {
+        engine->AdoptModule(std::make_unique<ClearCanvas>());
+    }
+    PageBridge::SetRenderer("clear");
+#else
+    std::string error;
+    if (!gl.Create(options.canvas, Engine::WebGlOptions{}, error)) {
+        Engine::Debug::LogError("renderer: " + error);
+    }
+    engine->AdoptModule(std::make_unique<ClearCanvas>());
+    PageBridge::SetRenderer("clear");
+#endif
+}
+
+bool WebGame::MakeDevice(std::string& error) {
+#if BAGDASH_WEB_RENDER
+    auto device = std::make_shared<Engine::GlDevice>();
+    if (!device->Initialize(error)) {
+        return false;
+    }
+    gpu = device;
+    return true;
+#else
+    (void)error;
+    return false;
+#endif
+}
+
+void WebGame::OnContextLost() {
+#if BAGDASH_WEB_RENDER
+    if (auto* render = static_cast<Engine::RenderSystem*>(renderer)) {
+        render->SetDevice(nullptr);
+    }
+#endif
+    // Its objects went with the context; deleting them now costs nothing.
+    gpu.reset();
+    PageBridge::SetRenderer("lost");
+    Engine::Debug::LogWarning("the browser took the GPU away; drawing waits for it to come back");
+}
+
+void WebGame::OnContextRestored() {
+#if BAGDASH_WEB_RENDER
+    auto* render = static_cast<Engine::RenderSystem*>(renderer);
+    std::string error;
+    if (!render || !gl.MakeCurrent() || !MakeDevice(error)) {
+        Engine::Debug::LogError("renderer: the GPU came back but drawing could not restart: " + error);
+        PageBridge::SetRenderer("lost");
+        return;
+    }
+    render->SetDevice(static_cast<Engine::GlDevice*>(gpu.get()));
+    PageBridge::SetRenderer("gl");
+#endif
 }
 
 void WebGame::Shutdown() {
@@ -172,11 +260,14 @@ void WebGame::Shutdown() {
     }
     phase = Phase::Stopped;
     emscripten_cancel_main_loop();
+    emscripten_set_webglcontextlost_callback(options.canvas.c_str(), nullptr, EM_TRUE, nullptr);
+    emscripten_set_webglcontextrestored_callback(options.canvas.c_str(), nullptr, EM_TRUE, nullptr);
     platform.Detach();
     if (BrindleGames::EventSystem::EventManager::TraceSink() == traceSink.get()) {
         BrindleGames::EventSystem::EventManager::SetTraceSink(nullptr);
     }
     // The engine goes first: its shutdown hooks may still save through the stores and content.
+    renderer = nullptr;
     engine.reset();
     content.reset();
     // The preference store writes what is left as it goes.

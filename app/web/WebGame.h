@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/web/WebGlContext.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/storage/DataFolder.h"
@@ -27,6 +28,8 @@ struct GameOptions {
     std::string canvas = "#canvas";
     // Start without persistence when IndexedDB has not answered by then.
     double storageTimeoutMs = 5000.0;
+    // The quality levels the settings choose from (pixel-ratio cap, multisampling).
+    std::string qualityAsset = "render/Quality";
 };
 
 class WebGame {
@@ -43,10 +46,18 @@ public:
     // Ends the game: the engine shuts down (its quit and destroy hooks run) and saves are synced.
     void Shutdown();
 
+    // The browser took the GPU away / gave it back: drawing stops, then starts again on a new
+    // device; the game itself runs on meanwhile.
+    void OnContextLost();
+    void OnContextRestored();
+
 private:
     enum class Phase { WaitingForStorage, Running, Stopped };
     bool Boot(std::string& error);
     void InstallGame();
+    // The renderer on the canvas, with the quality level the settings chose.
+    void StartRenderer();
+    bool MakeDevice(std::string& error);
 
     GameOptions options;
     Phase phase = Phase::WaitingForStorage;
@@ -60,6 +71,8 @@ private:
     // What the game's installation keeps alive (its preference store).
     std::shared_ptr<void> installed;
     std::shared_ptr<void> gpu; // the renderer's device, when the build has one
+    void* renderer = nullptr;  // the engine's RenderSystem, when the build has one
+    Engine::FramePacer pacer;
     std::unique_ptr<Engine::ContentLibrary> content;
     std::unique_ptr<BrindleGames::EventSystem::EventTraceSink> traceSink;
     std::unique_ptr<Engine::Engine> engine;

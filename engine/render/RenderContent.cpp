@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PoseLibrary.h"
 #include "engine/render/ProceduralPose.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/TextMesh.h"
 
 namespace Engine {
@@ -18,6 +19,18 @@ void RegisterRenderContent(ComponentRegistry& components, AssetRegistry& assets)
             .Field("lit", &Material::lit)
             .Field("transparent", &Material::transparent)
             .Field("doubleSided", &Material::doubleSided);
+    }
+    if (!assets.Find("RenderQuality")) {
+        if (!assets.FindRecord(typeid(QualityLevel))) {
+            assets.Record<QualityLevel>("QualityLevel")
+                .Field("name", &QualityLevel::name)
+                .Required()
+                .Field("maxPixelRatio", &QualityLevel::maxPixelRatio)
+                .Range(0.25, 8)
+                .Field("msaaSamples", &QualityLevel::msaaSamples)
+                .Range(0, 16);
+        }
+        assets.Register<RenderQuality>("RenderQuality").Field("levels", &RenderQuality::levels);
     }
     if (!assets.Find("PoseLibrary")) {
         if (!assets.FindRecord(typeid(PoseKey))) {

@@ -22,11 +22,20 @@ bool RenderSystem::SetContentFolder(const std::string& folder, std::string& erro
     bool ok = std::filesystem::exists(baked)
                   ? font.LoadBaked(baked, error)
                   : font.LoadFile(folder + "/fonts/DejaVuSans.ttf", 48.f, 1024, error);
+    contentFolder = folder;
     if (device) {
         device->SetContentFolder(folder);
         device->SetFont(ok ? &font : nullptr);
     }
     return ok;
+}
+
+void RenderSystem::SetDevice(GlDevice* next) {
+    device = next;
+    if (device && !contentFolder.empty()) {
+        device->SetContentFolder(contentFolder);
+        device->SetFont(font.Ready() ? &font : nullptr);
+    }
 }
 
 void RenderSystem::SetStage(Camera* camera, SceneObject* subject) {

@@ -54,6 +54,9 @@ public:
     // font cannot be read; drawing goes on without text.
     bool SetContentFolder(const std::string& folder, std::string& error);
     FontAtlas& Font() { return font; }
+    // A new device (the browser gave the GPU back after taking it away) or none (it is gone); the
+    // font and content folder are handed to the new one. Nothing is drawn while there is none.
+    void SetDevice(GlDevice* device);
 
     // Draws only this camera and this subtree (a screenshot of one template); nulls draw all.
     void SetStage(Camera* camera, SceneObject* subject);
@@ -69,6 +72,7 @@ public:
 
 private:
     GlDevice* device;
+    std::string contentFolder;
     FontAtlas font;
     MeshCache meshes;
     FramePlan plan;

@@ -1,5 +1,7 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
+#include "engine/platform/FramePacer.h"
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -45,7 +47,8 @@ bool DesktopPlatform::Open(const DesktopConfig& config, std::string& error) {
         return false;
     }
     glfwMakeContextCurrent(window);
-    glfwSwapInterval(config.vsync ? 1 : 0);
+    vsync = config.vsync;
+    glfwSwapInterval(vsync ? 1 : 0);
     glfwSetWindowUserPointer(window, this);
     glfwSetMouseButtonCallback(window, OnMouseButton);
     glfwSetCursorPosCallback(window, OnCursor);
@@ -145,7 +148,13 @@ bool DesktopPlatform::BeginFrame(Engine& engine, float& dt) {
 }
 
 void DesktopPlatform::EndFrame(Engine& engine) {
-    (void)engine;
+    // The settings' frame rate as a swap interval: 30 on a 60 Hz screen shows each frame twice.
+    const int target = engine.GetTime().targetFrameRate;
+    if (vsync && target != appliedFrameRate) {
+        appliedFrameRate = target;
+        const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+        glfwSwapInterval(SwapIntervalFor(mode ? mode->refreshRate : 60, target));
+    }
     glfwSwapBuffers(window);
 }
 

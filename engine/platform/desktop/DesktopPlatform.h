@@ -54,6 +54,8 @@ private:
     bool iconified = false;
     bool paused = false;
     double lastTime = -1.0;
+    bool vsync = true;
+    int appliedFrameRate = -1;
 };
 
 } // namespace Engine

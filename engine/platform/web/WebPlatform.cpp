@@ -2,6 +2,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformSettings.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -13,7 +14,7 @@ namespace Engine {
 
 namespace {
 
-using PageHideCallback = void (*)(void*);
+using PageHideCallback = void (*)(void*, int);
 
 // clang-format off
 // The page's safe-area insets in CSS pixels. env() only resolves inside a real property, so a
@@ -38,17 +39,44 @@ EM_JS(void, BagDashWebReadSafeInsets, (double* out), {
 EM_JS(int, BagDashWebProcessorCount, (), {
     return (typeof navigator !== "undefined" && navigator.hardwareConcurrency) ? navigator.hardwareConcurrency : 1;
 });
-// pagehide is the one leaving signal Safari sends reliably; html5.h has no setter for it.
+// pagehide is the one leaving signal Safari sends reliably, and a page kept in the back-forward
+// cache comes back with pageshow; html5.h has setters for neither. The callback hears 1 when the
+// page goes and 0 when it is shown again.
 EM_JS(void, BagDashWebListenPageHide, (PageHideCallback callback, void* userData), {
     var fn = (typeof getWasmTableEntry === "function") ? getWasmTableEntry(callback) : wasmTable.get(callback);
-    Module.bagdashPageHide = function() { fn(userData); };
+    Module.bagdashPageHide = function() { fn(userData, 1); };
+    Module.bagdashPageShow = function() { if (!document.hidden) fn(userData, 0); };
     window.addEventListener("pagehide", Module.bagdashPageHide);
+    window.addEventListener("pageshow", Module.bagdashPageShow);
 });
 EM_JS(void, BagDashWebStopListeningPageHide, (), {
     if (Module.bagdashPageHide) {
         window.removeEventListener("pagehide", Module.bagdashPageHide);
-        Module.bagdashPageHide = null;
+        window.removeEventListener("pageshow", Module.bagdashPageShow);
+        Module.bagdashPageHide = Module.bagdashPageShow = null;
     }
+});
+// A screen wake lock while the game wants the screen on; the browser drops it whenever the page is
+// hidden, so it is asked for again each time the page is shown.
+EM_JS(void, BagDashWebKeepScreenOn, (int on), {
+    var s = Module.bagdashWake = Module.bagdashWake || { on: false, lock: null, listening: false };
+    var page = function() { return window.bagdash || {}; };
+    s.on = !!on;
+    var acquire = function() {
+        if (!s.on || s.lock || document.hidden || !navigator.wakeLock) return;
+        navigator.wakeLock.request("screen").then(function(lock) {
+            s.lock = lock;
+            page().wakeLock = true;
+            lock.addEventListener("release", function() { s.lock = null; page().wakeLock = false; });
+        }).catch(function(e) { page().wakeLockError = String(e); });
+    };
+    if (!s.listening) {
+        s.listening = true;
+        document.addEventListener("visibilitychange", acquire);
+    }
+    page().keepScreenOn = s.on;
+    if (s.on) acquire();
+    else if (s.lock) { s.lock.release(); s.lock = null; }
 });
 // clang-format on
 
@@ -67,8 +95,9 @@ EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* e, void* userData) {
         default: pointers.TouchUp(t.identifier, p); break;
         }
     }
-    // Handled: the page neither scrolls, zooms nor repeats the touch as mouse events.
-    return EM_TRUE;
+    // Handled: the page neither scrolls, zooms nor, unless the settings want it, repeats the touch
+    // as mouse events.
+    return platform.TouchesAsMouse() ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void* userData) {
@@ -90,12 +119,9 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userDa
     return EM_FALSE;
 }
 
-const char* OnBeforeUnload(int, const void*, void* userData) {
-    static_cast<WebPlatform*>(userData)->HandlePageLeaving();
-    return nullptr; // no "leave this page?" prompt
-}
-
-void OnPageHide(void* userData) { static_cast<WebPlatform*>(userData)->HandlePageLeaving(); }
+// Leaving the page pauses the game, which saves; a page that comes back (the back-forward cache)
+// resumes. A closed tab runs nothing after pagehide, so there is no quit to wait for.
+void OnPageHide(void* userData, int gone) { static_cast<WebPlatform*>(userData)->HandlePageHidden(gone != 0); }
 
 } // namespace
 
@@ -115,7 +141,6 @@ void WebPlatform::Attach(Engine& e) {
     emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(canvas, this, EM_TRUE, OnMouse);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
-    emscripten_set_beforeunload_callback(this, OnBeforeUnload);
     BagDashWebListenPageHide(OnPageHide, this);
     listening = true;
 }
@@ -134,13 +159,23 @@ void WebPlatform::Detach() {
     emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-    emscripten_set_beforeunload_callback(nullptr, nullptr);
     BagDashWebStopListeningPageHide();
     listening = false;
     engine = nullptr;
 }
 
+void WebPlatform::HandlePageHidden(bool gone) {
+    pageGone = gone;
+    ApplyPause();
+}
+
 void WebPlatform::HandleVisibility(bool hidden) {
+    tabHidden = hidden;
+    ApplyPause();
+}
+
+void WebPlatform::ApplyPause() {
+    const bool hidden = tabHidden || pageGone;
     if (hidden == paused || quitRequested) {
         return;
     }
@@ -160,7 +195,7 @@ void WebPlatform::HandleVisibility(bool hidden) {
     }
 }
 
-void WebPlatform::HandlePageLeaving() {
+void WebPlatform::RequestQuit() {
     if (quitRequested) {
         return;
     }
@@ -201,10 +236,32 @@ void WebPlatform::UpdateScreen(Engine& e) {
     s.processorCount = BagDashWebProcessorCount();
 }
 
+void WebPlatform::ApplySettings(Engine& e) {
+    const PlatformSettings* settings = e.GetModule<PlatformSettings>();
+    if (!settings || settings->revision == appliedSettings) {
+        return;
+    }
+    appliedSettings = settings->revision;
+    touchesAsMouse = settings->touchesAsMouse;
+    if (settings->screenNeverSleeps != keepingScreenOn) {
+        keepingScreenOn = settings->screenNeverSleeps;
+        BagDashWebKeepScreenOn(keepingScreenOn ? 1 : 0);
+    }
+}
+
+void WebPlatform::SetMaxPixelRatio(float ratio) {
+    if (ratio > 0.f && ratio != config.maxPixelRatio) {
+        config.maxPixelRatio = ratio;
+        // The next UpdateScreen resizes the drawing buffer.
+        metrics = {};
+    }
+}
+
 bool WebPlatform::BeginFrame(Engine& e, float& dt) {
     if (quitRequested) {
         return false;
     }
+    ApplySettings(e);
     UpdateScreen(e);
     pointers.Flush(e.Input());
     const double now = emscripten_get_now();

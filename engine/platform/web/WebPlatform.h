@@ -1,8 +1,9 @@
-// The browser platform: the canvas's size in device pixels, the safe area from the page's
-// safe-area insets, touches and the mouse as pointers, the page being hidden and shown as pause
-// and resume, the page going away as quit, and the frame time from the browser's clock. Pause and
-// quit reach the engine from the browser's callback at once: a hidden page runs no more frames, so
-// waiting for the next one would deliver the pause only after the player came back.
+// The browser platform: the canvas's size in device pixels (up to a pixel-ratio cap), the safe area
+// from the page's safe-area insets, touches and the mouse as pointers, the page being hidden or
+// left as pause and being shown again as resume, the frame time from the browser's clock, and the
+// settings a browser has (a screen wake lock, touches without mouse emulation). Pause reaches the
+// engine from the browser's callback at once: a hidden page runs no more frames, so waiting for
+// the next one would deliver the pause (and its save) only after the player came back.
 #pragma once
 
 #include "engine/platform/Platform.h"
@@ -43,6 +44,12 @@ public:
     const WebConfig& Config() const { return config; }
     bool QuitRequested() const { return quitRequested; }
 
+    // The quality level's cap; the drawing buffer follows on the next frame.
+    void SetMaxPixelRatio(float ratio);
+    bool TouchesAsMouse() const { return touchesAsMouse; }
+    // Ends the game: the engine is told to quit and onQuit runs.
+    void RequestQuit();
+
     // Called after the engine heard of a pause or resume, and after it was told to quit.
     std::function<void(bool paused)> onPauseChanged;
     std::function<void()> onQuit;
@@ -50,7 +57,8 @@ public:
     // The browser's callbacks land here (public so that the C callbacks can reach them).
     PointerTracker& Pointers() { return pointers; }
     void HandleVisibility(bool hidden);
-    void HandlePageLeaving();
+    // pagehide (gone) and pageshow (not gone).
+    void HandlePageHidden(bool gone);
 
 private:
     WebConfig config;
@@ -59,9 +67,17 @@ private:
     SurfaceMetrics metrics;
     Rect safeArea;
     double lastFrameMs = -1.0;
+    void ApplyPause();
+    void ApplySettings(Engine& engine);
+
+    bool tabHidden = false;
+    bool pageGone = false;
     bool paused = false;
     bool quitRequested = false;
     bool listening = false;
+    int appliedSettings = -1;
+    bool touchesAsMouse = false;
+    bool keepingScreenOn = false;
 };
 
 } // namespace Engine
