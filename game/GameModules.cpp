@@ -31,7 +31,8 @@ public:
         AppPlatform::SetQualityLevel(index);
         const std::vector<std::string> names = QualityLevelNames();
         auto& settings = Engine::PlatformSettings::Of(engine);
-        settings.qualityName = index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "";
+        settings.qualityName =
+            index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "";
         ++settings.revision;
     }
     void SetScreenNeverSleeps() override {

@@ -3,12 +3,13 @@
 #include "app/web/WebGame.h"
 
 #include <emscripten.h>
-
 #include <string>
 
 namespace {
 
-void RunAnimationFrame(void* game) { static_cast<WebApp::WebGame*>(game)->Frame(); }
+void RunAnimationFrame(void* game) {
+    static_cast<WebApp::WebGame*>(game)->Frame();
+}
 
 } // namespace
 

@@ -68,6 +68,10 @@ void SetQuality(std::string_view name, float maxPixelRatio, int msaaSamples) {
     BagDashPageQuality(std::string(name).c_str(), static_cast<double>(maxPixelRatio), msaaSamples);
 }
 
+void SetLevel(int levelNumber) {
+    BagDashPageSetNumber("level", static_cast<double>(levelNumber));
+}
+
 void SetPaused(bool paused) {
     BagDashPageSetNumber("paused", paused ? 1.0 : 0.0);
 }

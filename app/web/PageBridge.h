@@ -20,6 +20,8 @@ void Fail(std::string_view error);
 // Which drawing path the build has: the real renderer, or only clearing the canvas.
 void SetRenderer(std::string_view renderer);
 void SetPaused(bool paused);
+// The number of the level on screen: window.bagdash.level.
+void SetLevel(int levelNumber);
 // The quality level drawn with: window.bagdash.quality = { name, maxPixelRatio, msaaSamples }.
 void SetQuality(std::string_view name, float maxPixelRatio, int msaaSamples);
 void FrameDone(long long frame, double gameTime);

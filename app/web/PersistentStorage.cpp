@@ -47,16 +47,23 @@ EM_JS(void, BagDashStorageSync, (), {
 
 } // namespace
 
-void Mount() { BagDashStorageMount(); }
+void Mount() {
+    BagDashStorageMount();
+}
 
 LoadState State() {
     switch (BagDashStorageState()) {
-    case 0: return LoadState::Loading;
-    case 1: return LoadState::Ready;
-    default: return LoadState::Unavailable;
+    case 0:
+        return LoadState::Loading;
+    case 1:
+        return LoadState::Ready;
+    default:
+        return LoadState::Unavailable;
     }
 }
 
-void Sync() { BagDashStorageSync(); }
+void Sync() {
+    BagDashStorageSync();
+}
 
 } // namespace WebApp::PersistentStorage

@@ -6,8 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/haptics/HapticsBackend.h"
 #include "game/GameContent.h"
-#include "game/GameModules.h"
 #include "game/GameInstall.h"
+#include "game/GameModules.h"
+#include "game/flow/LevelSystem.h"
 #include "game/framework/EventManager.h"
 
 #if BAGDASH_WEB_RENDER
@@ -32,6 +33,12 @@ class PageTraceSink final : public BrindleGames::EventSystem::EventTraceSink {
 public:
     void OnSend(const BrindleGames::EventSystem::EventTraceRecord& record) override {
         PageBridge::EventSent(record.eventName, record.frame);
+        // Which level is on screen, for the page and the browser tests (a reload shows the saved one).
+        if (record.eventName == "LevelLoadedEvent") {
+            if (auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>()) {
+                PageBridge::SetLevel(levels->CurrentLevelNumber());
+            }
+        }
     }
 };
 
@@ -59,19 +66,21 @@ EM_BOOL OnRestored(int, const void*, void* game) {
 
 } // namespace
 
-WebGame::WebGame(GameOptions o) : options(std::move(o)), platform(Engine::WebConfig{options.canvas, 0.1f, 2.f}) {}
+WebGame::WebGame(GameOptions o)
+    : options(std::move(o)), platform(Engine::WebConfig{options.canvas, 0.1f, 2.f}) {}
 
-WebGame::~WebGame() { Shutdown(); }
+WebGame::~WebGame() {
+    Shutdown();
+}
 
 bool WebGame::Start(std::string& error) {
     // Nothing here can fail any more: the GPU is asked for once the settings have chosen a quality.
     (void)error;
-    logSink = Engine::Logger::Get().AddSink(
-        [](Engine::LogLevel level, std::string_view message) {
-            if (level != Engine::LogLevel::Log) {
-                PageBridge::Logged(level, message);
-            }
-        });
+    logSink = Engine::Logger::Get().AddSink([](Engine::LogLevel level, std::string_view message) {
+        if (level != Engine::LogLevel::Log) {
+            PageBridge::Logged(level, message);
+        }
+    });
     PersistentStorage::Mount();
     startedMs = emscripten_get_now();
     platform.onPauseChanged = [](bool paused) {
@@ -88,14 +97,17 @@ bool WebGame::Start(std::string& error) {
 
 bool WebGame::Frame() {
     switch (phase) {
-    case Phase::Stopped: return false;
+    case Phase::Stopped:
+        return false;
     case Phase::WaitingForStorage: {
         const PersistentStorage::LoadState storage = PersistentStorage::State();
-        if (storage == PersistentStorage::LoadState::Loading && emscripten_get_now() - startedMs < options.storageTimeoutMs) {
+        if (storage == PersistentStorage::LoadState::Loading &&
+            emscripten_get_now() - startedMs < options.storageTimeoutMs) {
             return true;
         }
         if (storage != PersistentStorage::LoadState::Ready) {
-            Engine::Debug::LogWarning("browser storage is unavailable: progress will not be kept after this page closes");
+            Engine::Debug::LogWarning(
+                "browser storage is unavailable: progress will not be kept after this page closes");
         }
         PageBridge::SetState("booting");
         std::string error;
@@ -109,7 +121,8 @@ bool WebGame::Frame() {
         PageBridge::SetState("running");
         return true;
     }
-    case Phase::Running: break;
+    case Phase::Running:
+        break;
     }
     // The settings' frame rate: a 30 on a 60 Hz screen runs every second animation frame.
     if (!pacer.ShouldRun(emscripten_get_now(), engine->GetTime().targetFrameRate)) {
@@ -130,7 +143,8 @@ void WebGame::InstallGame() {
     modules.hapticsBackend = std::make_unique<Engine::WebHapticsBackend>();
     BrindleGames::GameInstallOptions install;
     install.modules = std::move(modules);
-    installed = std::make_shared<BrindleGames::InstalledGame>(BrindleGames::InstallGame(*engine, *data, std::move(install)));
+    installed = std::make_shared<BrindleGames::InstalledGame>(
+        BrindleGames::InstallGame(*engine, *data, std::move(install)));
     BrindleGames::RegisterGameContent(components, assets);
 
     traceSink = std::make_unique<PageTraceSink>();

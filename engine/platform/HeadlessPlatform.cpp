@@ -37,15 +37,20 @@ void HeadlessPlatform::ApplyScript(Engine& engine) {
     double frameEnd = elapsed;
     while (nextAction < script.actions.size()) {
         const ScriptedAction& a = script.actions[nextAction];
-        bool due = a.frame >= 0 ? a.frame <= thisFrame : a.time <= frameEnd + 1e-6; // frame times add up in float steps
+        bool due = a.frame >= 0 ? a.frame <= thisFrame
+                                : a.time <= frameEnd + 1e-6; // frame times add up in float steps
         if (!due) {
             break;
         }
         ++nextAction;
         Vec2 p = a.hasPosition ? ToPixels(a.position) : pointer;
         switch (a.kind) {
-        case ScriptedAction::Kind::Press: queued.push_back({PointerPhase::Down, 0, p}); break;
-        case ScriptedAction::Kind::Move: queued.push_back({PointerPhase::Move, 0, p}); break;
+        case ScriptedAction::Kind::Press:
+            queued.push_back({PointerPhase::Down, 0, p});
+            break;
+        case ScriptedAction::Kind::Move:
+            queued.push_back({PointerPhase::Move, 0, p});
+            break;
         case ScriptedAction::Kind::Release:
             dragging = false;
             queued.push_back({PointerPhase::Up, 0, p});
@@ -57,9 +62,15 @@ void HeadlessPlatform::ApplyScript(Engine& engine) {
             dragStart = elapsed - config.frameTime;
             dragSeconds = a.seconds;
             break;
-        case ScriptedAction::Kind::Pause: pendingPause = 1; break;
-        case ScriptedAction::Kind::Resume: pendingPause = 0; break;
-        case ScriptedAction::Kind::Quit: pendingQuit = true; break;
+        case ScriptedAction::Kind::Pause:
+            pendingPause = 1;
+            break;
+        case ScriptedAction::Kind::Resume:
+            pendingPause = 0;
+            break;
+        case ScriptedAction::Kind::Quit:
+            pendingQuit = true;
+            break;
         }
     }
     if (dragging) {

@@ -6,9 +6,9 @@
 //     "events": [
 //       { "frame": 10, "press": [540, 400] },
 //       { "time": 1.5, "move": [600, 400] },
-//       { "time": 2.0, "drag": { "to": [300, 400], "seconds": 0.5 } },  (moves every frame from where the pointer is)
-//       { "frame": 90, "release": true },
-//       { "frame": 100, "pause": true }, { "frame": 110, "resume": true }, { "frame": 200, "quit": true } ] }
+//       { "time": 2.0, "drag": { "to": [300, 400], "seconds": 0.5 } },  (moves every frame from where the
+//       pointer is) { "frame": 90, "release": true }, { "frame": 100, "pause": true }, { "frame": 110,
+//       "resume": true }, { "frame": 200, "quit": true } ] }
 // Positions are in pixels from the bottom-left corner, y up.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The web build in a phone-sized headless Chromium: the page loads and boots the game, the canvas
 // fills the screen at the device's pixel ratio, a tap starts the level and the game reaches the
-// playing state, the canvas is drawn, and hiding and leaving the page pause and quit the game.
+// playing state, the canvas is drawn, the settings reach the page, and hiding or leaving the page
+// pauses the game and coming back resumes it.
 //
 //   node --test web/tests/smoke.test.mjs      (scripts/web-test.sh builds the site and runs this)
 // Settings: BAGDASH_WEB_SITE (the built site, default build/web/site), BAGDASH_CHROMIUM (the
@@ -8,50 +9,14 @@
 // build/web/test-output).
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { accessSync, constants, existsSync, mkdirSync, writeFileSync } from 'node:fs';
-import { delimiter, dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { existsSync, mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { startServer } from '../serve.mjs';
 import { colourSummary, decodePng } from './png.mjs';
+import { describeGame, launchBrowser, newPhone, output, readPage, site, waitForEvent } from './browser.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repository = resolve(here, '..', '..');
-const site = resolve(process.env.BAGDASH_WEB_SITE ?? join(repository, 'build', 'web', 'site'));
-const output = resolve(process.env.BAGDASH_WEB_OUTPUT ?? join(repository, 'build', 'web', 'test-output'));
-
-const bootTimeoutMs = 90_000;
 const playingTimeoutMs = 30_000;
-
-function findChromium() {
-  if (process.env.BAGDASH_CHROMIUM) return process.env.BAGDASH_CHROMIUM;
-  for (const folder of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'chrome']) {
-      const candidate = join(folder, name);
-      try {
-        accessSync(candidate, constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error('no chromium on PATH (install Debian\'s chromium, or set BAGDASH_CHROMIUM)');
-}
-
-// What the game has told the page (app/web/PageBridge).
-const readPage = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.bagdash ?? null)));
-
-function describeGame(game) {
-  if (!game) return 'window.bagdash is missing';
-  const events = (game.events ?? []).slice(-25).map((e) => e.name).join(', ');
-  const problems = (game.log ?? []).filter((l) => l.level !== 'Warning').slice(-8)
-    .map((l) => `  ${l.level}: ${l.message}`).join('\n');
-  return `state ${game.state}, frame ${game.frame}, renderer ${game.renderer}` +
-    (game.error ? `, error: ${game.error}` : '') +
-    `\nlast events: ${events || '(none)'}` + (problems ? `\nlogged:\n${problems}` : '');
-}
 
 describe('the web build on a phone-sized screen', () => {
   let server;
@@ -61,31 +26,13 @@ describe('the web build on a phone-sized screen', () => {
   const consoleLines = [];
 
   before(async () => {
-    assert.ok(existsSync(join(site, 'index.html')) && existsSync(join(site, 'bagdash.js')),
+    assert.ok(existsSync(join(site, 'index.html')) && existsSync(join(site, 'sw.js')),
       `no built site in ${site}: run scripts/web.sh first`);
     mkdirSync(output, { recursive: true });
     server = await startServer({ root: site, host: '127.0.0.1', port: 0 });
-    const asRoot = process.getuid?.() === 0;
-    browser = await chromium.launch({
-      executablePath: findChromium(),
-      headless: true,
-      // The sandbox stays on for a person's account; root cannot start Chromium with it.
-      chromiumSandbox: !asRoot,
-      args: [
-        '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync',
-        // WebGL 2 on the CPU: there is no GPU here.
-        '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-        // Keep the game's frames coming while headless and unfocused.
-        '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-      ],
-    });
-    const context = await browser.newContext({
-      viewport: { width: 360, height: 740 },
-      deviceScaleFactor: 2,
-      isMobile: true,
-      hasTouch: true,
-    });
+    browser = await launchBrowser();
+    // A phone at pixel ratio 3, more than any quality level draws.
+    const context = await newPhone(browser, { width: 360, height: 740, ratio: 3 });
     page = await context.newPage();
     page.on('pageerror', (error) => pageErrors.push(String(error)));
     page.on('console', (message) => consoleLines.push(`${message.type()}: ${message.text()}`));
@@ -102,9 +49,7 @@ describe('the web build on a phone-sized screen', () => {
   test('the page loads and the game boots', async () => {
     const { port } = server.address();
     await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'load' });
-    await page.waitForFunction(() => ['running', 'failed', 'quit'].includes(window.bagdash?.state),
-      null, { timeout: bootTimeoutMs, polling: 100 });
-    const game = await readPage(page);
+    const game = await waitForEvent(page, 'GameReadyEvent');
     assert.equal(game.state, 'running', describeGame(game));
     assert.deepEqual(pageErrors, [], 'uncaught errors in the page');
     // Frames keep coming.
@@ -112,6 +57,17 @@ describe('the web build on a phone-sized screen', () => {
     await page.waitForFunction((f) => (window.bagdash.frame ?? 0) > f + 10, first, { timeout: 10_000 });
     const loadingHidden = await page.$eval('#loading', (e) => e.classList.contains('done'));
     assert.ok(loadingHidden, 'the loading screen is still shown');
+    const names = await page.$$eval('#loading h1, title', (list) => list.map((e) => e.textContent));
+    assert.deepEqual(names, ['BagDash', 'BagDash'], 'one name on the page');
+  });
+
+  test('the settings reach the page: quality level, the screen kept on', async () => {
+    const game = await readPage(page);
+    assert.equal(game.quality?.name, 'High', JSON.stringify(game.quality));
+    assert.ok(game.quality.maxPixelRatio < 3, 'the quality level caps the pixel ratio below a phone\'s 3');
+    assert.equal(game.keepScreenOn, true, 'the game asked for the screen to stay on');
+    // Headless Chromium may refuse the lock itself; it must have been asked for.
+    assert.ok(game.wakeLock === true || typeof game.wakeLockError === 'string', 'no wake lock was requested');
   });
 
   test('the canvas fills the screen at the device pixel ratio', async () => {
@@ -122,10 +78,13 @@ describe('the web build on a phone-sized screen', () => {
       scrollable: document.scrollingElement.scrollHeight > window.innerHeight,
       webgl2: !!c.getContext('webgl2'),
     }));
+    const { quality } = await readPage(page);
+    const drawn = Math.min(size.ratio, quality.maxPixelRatio);
     assert.equal(size.cssWidth, 360);
     assert.equal(size.cssHeight, 740);
-    assert.equal(size.width, Math.round(size.cssWidth * size.ratio));
-    assert.equal(size.height, Math.round(size.cssHeight * size.ratio));
+    assert.equal(size.ratio, 3);
+    assert.equal(size.width, Math.round(size.cssWidth * drawn), 'the canvas draws at the capped pixel ratio');
+    assert.equal(size.height, Math.round(size.cssHeight * drawn));
     assert.equal(size.scrollable, false, 'the page scrolls');
     assert.ok(size.webgl2, 'the canvas has no WebGL 2 context');
   });
@@ -175,13 +134,15 @@ describe('the web build on a phone-sized screen', () => {
     await page.waitForFunction((f) => window.bagdash.frame > f + 5, game.frame, { timeout: 10_000 });
   });
 
-  test('leaving the page quits the game', async () => {
-    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
-    const game = await readPage(page);
-    assert.equal(game.state, 'quit', describeGame(game));
-    const frame = game.frame;
-    await page.waitForTimeout(300);
-    assert.equal((await readPage(page)).frame, frame, 'frames went on after quitting');
+  test('leaving the page pauses the game and coming back resumes it', async () => {
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
+    let game = await readPage(page);
+    assert.equal(game.paused, 1, describeGame(game));
+    assert.equal(game.state, 'running', 'leaving does not end the game: the page may come back');
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })));
+    game = await readPage(page);
+    assert.equal(game.paused, 0);
+    await page.waitForFunction((f) => window.bagdash.frame > f + 5, game.frame, { timeout: 10_000 });
     assert.deepEqual(pageErrors, [], 'uncaught errors in the page');
   });
 });

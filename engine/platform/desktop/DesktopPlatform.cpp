@@ -4,16 +4,19 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
-
 #include <algorithm>
 
 namespace Engine {
 
 namespace {
-DesktopPlatform& Of(GLFWwindow* w) { return *static_cast<DesktopPlatform*>(glfwGetWindowUserPointer(w)); }
+DesktopPlatform& Of(GLFWwindow* w) {
+    return *static_cast<DesktopPlatform*>(glfwGetWindowUserPointer(w));
+}
 // GLFW reports errors through a plain callback with no user data, so the last one waits here.
 std::string lastGlfwError;
-void OnGlfwError(int code, const char* text) { lastGlfwError = std::to_string(code) + ": " + (text ? text : ""); }
+void OnGlfwError(int code, const char* text) {
+    lastGlfwError = std::to_string(code) + ": " + (text ? text : "");
+}
 } // namespace
 
 DesktopPlatform::~DesktopPlatform() {
@@ -99,8 +102,12 @@ void DesktopPlatform::OnCursor(GLFWwindow* w, double x, double y) {
     }
 }
 
-void DesktopPlatform::OnFocus(GLFWwindow* w, int focused) { Of(w).focused = focused == GLFW_TRUE; }
-void DesktopPlatform::OnIconify(GLFWwindow* w, int iconified) { Of(w).iconified = iconified == GLFW_TRUE; }
+void DesktopPlatform::OnFocus(GLFWwindow* w, int focused) {
+    Of(w).focused = focused == GLFW_TRUE;
+}
+void DesktopPlatform::OnIconify(GLFWwindow* w, int iconified) {
+    Of(w).iconified = iconified == GLFW_TRUE;
+}
 
 void DesktopPlatform::UpdatePause(Engine& engine) {
     const bool shouldPause = !focused || iconified;

@@ -34,7 +34,8 @@ float ClampFrameTime(double seconds, float maxFrameTime) {
 
 int PointerTracker::FreePointerId() const {
     for (int id = 0;; ++id) {
-        const bool taken = std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.pointerId == id; });
+        const bool taken =
+            std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.pointerId == id; });
         if (!taken) {
             return id;
         }
@@ -42,7 +43,8 @@ int PointerTracker::FreePointerId() const {
 }
 
 PointerTracker::Touch* PointerTracker::Find(long identifier) {
-    auto it = std::find_if(touches.begin(), touches.end(), [identifier](const Touch& t) { return t.identifier == identifier; });
+    auto it = std::find_if(touches.begin(), touches.end(),
+                           [identifier](const Touch& t) { return t.identifier == identifier; });
     return it == touches.end() ? nullptr : &*it;
 }
 
@@ -87,7 +89,8 @@ void PointerTracker::TouchMove(long identifier, Vec2 position) {
 }
 
 void PointerTracker::TouchUp(long identifier, Vec2 position) {
-    auto it = std::find_if(touches.begin(), touches.end(), [identifier](const Touch& t) { return t.identifier == identifier; });
+    auto it = std::find_if(touches.begin(), touches.end(),
+                           [identifier](const Touch& t) { return t.identifier == identifier; });
     if (it == touches.end()) {
         return;
     }

@@ -22,9 +22,11 @@ bool WebGlContext::Create(const std::string& canvas, const WebGlOptions& options
     attributes.preserveDrawingBuffer = options.preserveDrawingBuffer ? EM_TRUE : EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     attributes.enableExtensionsByDefault = EM_TRUE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE created = emscripten_webgl_create_context(canvas.c_str(), &attributes);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE created =
+        emscripten_webgl_create_context(canvas.c_str(), &attributes);
     if (created <= 0) {
-        error = "this browser gave no WebGL 2 context for '" + canvas + "' (error " + std::to_string(created) + ")";
+        error = "this browser gave no WebGL 2 context for '" + canvas + "' (error " +
+                std::to_string(created) + ")";
         return false;
     }
     handle = created;

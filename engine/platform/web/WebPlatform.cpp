@@ -4,11 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformSettings.h"
 
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <algorithm>
 #include <cmath>
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace Engine {
 
@@ -88,11 +87,18 @@ EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* e, void* userData) {
         if (!t.isChanged) {
             continue;
         }
-        const Vec2 p = CssToSurface(platform.Metrics(), static_cast<double>(t.targetX), static_cast<double>(t.targetY));
+        const Vec2 p =
+            CssToSurface(platform.Metrics(), static_cast<double>(t.targetX), static_cast<double>(t.targetY));
         switch (eventType) {
-        case EMSCRIPTEN_EVENT_TOUCHSTART: pointers.TouchDown(t.identifier, p); break;
-        case EMSCRIPTEN_EVENT_TOUCHMOVE: pointers.TouchMove(t.identifier, p); break;
-        default: pointers.TouchUp(t.identifier, p); break;
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            pointers.TouchDown(t.identifier, p);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            pointers.TouchMove(t.identifier, p);
+            break;
+        default:
+            pointers.TouchUp(t.identifier, p);
+            break;
         }
     }
     // Handled: the page neither scrolls, zooms nor, unless the settings want it, repeats the touch
@@ -105,11 +111,18 @@ EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* e, void* userData) {
     if (e->button != 0 && eventType != EMSCRIPTEN_EVENT_MOUSEMOVE) {
         return EM_FALSE;
     }
-    const Vec2 p = CssToSurface(platform.Metrics(), static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+    const Vec2 p =
+        CssToSurface(platform.Metrics(), static_cast<double>(e->targetX), static_cast<double>(e->targetY));
     switch (eventType) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN: platform.Pointers().MouseDown(p); break;
-    case EMSCRIPTEN_EVENT_MOUSEMOVE: platform.Pointers().MouseMove(p); break;
-    default: platform.Pointers().MouseUp(p); break;
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        platform.Pointers().MouseDown(p);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        platform.Pointers().MouseMove(p);
+        break;
+    default:
+        platform.Pointers().MouseUp(p);
+        break;
     }
     return EM_TRUE;
 }
@@ -121,13 +134,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userDa
 
 // Leaving the page pauses the game, which saves; a page that comes back (the back-forward cache)
 // resumes. A closed tab runs nothing after pagehide, so there is no quit to wait for.
-void OnPageHide(void* userData, int gone) { static_cast<WebPlatform*>(userData)->HandlePageHidden(gone != 0); }
+void OnPageHide(void* userData, int gone) {
+    static_cast<WebPlatform*>(userData)->HandlePageHidden(gone != 0);
+}
 
 } // namespace
 
 WebPlatform::WebPlatform(WebConfig c) : config(std::move(c)) {}
 
-WebPlatform::~WebPlatform() { Detach(); }
+WebPlatform::~WebPlatform() {
+    Detach();
+}
 
 void WebPlatform::Attach(Engine& e) {
     Detach();
@@ -212,7 +229,8 @@ void WebPlatform::RequestQuit() {
 void WebPlatform::UpdateScreen(Engine& e) {
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(config.canvas.c_str(), &cssWidth, &cssHeight);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.25, static_cast<double>(config.maxPixelRatio));
+    const double ratio =
+        std::clamp(emscripten_get_device_pixel_ratio(), 0.25, static_cast<double>(config.maxPixelRatio));
     SurfaceMetrics next;
     next.cssWidth = cssWidth;
     next.cssHeight = cssHeight;

@@ -1,7 +1,6 @@
 #include "engine/platform/FramePacer.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace Engine {
@@ -23,13 +22,14 @@ TEST(FramePacer, KeepsToTheTargetRateOnAnyDisplay) {
         int displayHz, target, frames, expected;
         double jitterMs;
     } cases[] = {
-        {60, 60, 120, 120, 0.0}, {60, 60, 120, 120, 1.5}, {60, 30, 120, 60, 0.0},  {60, 30, 120, 60, 1.5},
-        {120, 60, 240, 120, 0.0}, {120, 60, 240, 120, 1.0}, {144, 60, 288, 120, 0.0}, {60, -1, 120, 120, 0.0},
-        {30, 60, 60, 60, 0.0},
+        {60, 60, 120, 120, 0.0},  {60, 60, 120, 120, 1.5},  {60, 30, 120, 60, 0.0},
+        {60, 30, 120, 60, 1.5},   {120, 60, 240, 120, 0.0}, {120, 60, 240, 120, 1.0},
+        {144, 60, 288, 120, 0.0}, {60, -1, 120, 120, 0.0},  {30, 60, 60, 60, 0.0},
     };
     for (const auto& c : cases) {
         const int ran = RunFrames(c.displayHz, c.target, c.frames, c.jitterMs);
-        EXPECT_NEAR(ran, c.expected, 1) << c.displayHz << " Hz display, target " << c.target << ", jitter " << c.jitterMs;
+        EXPECT_NEAR(ran, c.expected, 1)
+            << c.displayHz << " Hz display, target " << c.target << ", jitter " << c.jitterMs;
     }
 }
 
