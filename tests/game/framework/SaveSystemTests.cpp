@@ -428,17 +428,20 @@ TEST_P(SaveCopiesTest, TheNewestUsableCopyIsLoadedAndBothHoldItAfterTheNextWrite
     }
 }
 
-// Any one byte of the file replaced by another: either the save still reads as written (the change
-// did not touch its contents) or it is found damaged and the backup is used, with a warning.
+// Any one byte of the file replaced by another, or one bit flipped: either the save still reads as written
+// (the change did not touch its contents) or it is found damaged and the backup is used, with a warning.
 TEST_P(SaveCopiesTest, ARandomlyChangedByteNeverChangesProgressSilently) {
     Engine::Random random(17);
     int fellBack = 0;
     for (int trial = 0; trial < 150; ++trial) {
         std::string bytes = newBytes;
         const auto at = static_cast<std::size_t>(random.Range(0, static_cast<int>(bytes.size())));
-        char replacement = bytes[at];
-        while (replacement == bytes[at]) {
-            replacement = static_cast<char>(random.Range(0, 256));
+        // Half the trials flip one bit, the others put any other byte in its place.
+        char replacement = static_cast<char>(bytes[at] ^ (1 << random.Range(0, 8)));
+        if (trial % 2 == 1) {
+            do {
+                replacement = static_cast<char>(random.Range(0, 256));
+            } while (replacement == bytes[at]);
         }
         bytes[at] = replacement;
         Store(Stored::Missing, Stored::Old);
