@@ -77,7 +77,6 @@ void RegisterLevelsContent(Engine::ComponentRegistry& components, Engine::AssetR
         .Field("elementTemplate", &Trashes::TrashSpawner::elementTemplate);
     components.Register<Girls::GirlSpawner>("GirlSpawner")
         .Field("elementTemplate", &Girls::GirlSpawner::elementTemplate);
-    components.Register<LevelEnds::LevelEndPlaceholder>("LevelEndPlaceholder");
     components.Register<PlatformSpawner>("PlatformSpawner")
         .Field("platformTemplate", &PlatformSpawner::platformTemplate);
     components.Register<LevelEndSpawner>("LevelEndSpawner")

@@ -29,7 +29,7 @@ TEST(AuthoredContent, TrackCharactersAndLevelsLoad) {
     BrindleGames::RegisterGameplayContent(components, assets);
     Engine::ContentLibrary library(BAGDASH_TEST_CONTENT_DIR, components, assets);
     Engine::ContentErrors errors;
-    for (const char* key : {"track/Platform", "track/SidePlatform", "track/LevelEnd", "characters/Shopper",
+    for (const char* key : {"track/Platform", "track/SidePlatform", "gameplay/LevelEnd", "characters/Shopper",
                             "characters/Follower", "game/Level"}) {
         EXPECT_NE(library.LoadTemplate(key, errors), nullptr) << key;
     }

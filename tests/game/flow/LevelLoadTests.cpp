@@ -1,6 +1,7 @@
 #include "LevelFixture.h"
 
 #include "game/flow/GamePlayPoolSystem.h"
+#include "game/flow/LoadingCover.h"
 
 #include <optional>
 
@@ -133,5 +134,52 @@ TEST_F(LevelLoad, PoolsAreSweptWithTheLevel) {
     EXPECT_EQ(What(FlowTest::PartLog()).at(2), "pools"); // after the managers, before the rig
     EXPECT_EQ(sweep.sweeps, 1);
 }
+
+} // namespace
+
+namespace {
+
+// Which loading types bring the cover in and take it out, and that each half waits for its fade.
+struct CoverCase {
+    Windows::LoadingType type;
+    bool comesIn;
+    bool goesOut;
+};
+
+class LoadingCoverContract : public FlowTest::FlowFixture, public testing::WithParamInterface<CoverCase> {};
+
+TEST_P(LoadingCoverContract, OnlyTheNamedHalvesTouchTheCoverAndEachWaitsForIt) {
+    Boot();
+    auto& host = engine->CreateObject("Host").AddComponent<Engine::Component>();
+    auto& cover = engine->CreateObject("LoadingWindow").AddComponent<Engine::Component>();
+    Engine::TaskHandle in = host.StartTask(Flow::AppearLoadingCover(&cover, GetParam().type));
+    EXPECT_EQ(in.IsRunning(), GetParam().comesIn) << "waits until the cover is visible";
+    Frames(2);
+    EXPECT_FALSE(in.IsRunning());
+    EXPECT_EQ(screens.coverVisible, GetParam().comesIn);
+    screens.coverVisible = true;
+    Engine::TaskHandle out = host.StartTask(Flow::DisappearLoadingCover(&cover, GetParam().type));
+    EXPECT_EQ(out.IsRunning(), GetParam().goesOut);
+    Frames(2);
+    EXPECT_FALSE(out.IsRunning());
+    EXPECT_EQ(screens.coverVisible, !GetParam().goesOut);
+    std::vector<std::string> expected;
+    if (GetParam().comesIn) {
+        expected.push_back("cover in");
+    }
+    if (GetParam().goesOut) {
+        expected.push_back("cover out");
+    }
+    EXPECT_EQ(screens.calls, expected);
+    // No cover: nothing to wait for.
+    EXPECT_FALSE(host.StartTask(Flow::AppearLoadingCover(nullptr, Windows::LoadingType::InAndOut)).IsRunning());
+    EXPECT_FALSE(host.StartTask(Flow::DisappearLoadingCover(nullptr, Windows::LoadingType::InAndOut)).IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, LoadingCoverContract,
+                         testing::Values(CoverCase{Windows::LoadingType::InAndOut, true, true},
+                                         CoverCase{Windows::LoadingType::InOnly, true, false},
+                                         CoverCase{Windows::LoadingType::OutOnly, false, true},
+                                         CoverCase{Windows::LoadingType::None, false, false}));
 
 } // namespace

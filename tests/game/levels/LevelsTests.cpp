@@ -36,6 +36,17 @@ public:
     int deInitializeCount = 0;
 };
 
+// A test level end: it only takes its place.
+class TestLevelEnd final : public DesignElements::LevelEnds::BaseLevelEnd {
+public:
+    void Initialize(std::shared_ptr<const DesignElements::Base::LevelEndInitializer> data) override {
+        BaseLevelEnd::Initialize(std::move(data));
+        GetTransform().SetPosition(InitializationData()->WorldPosition());
+    }
+    void DeInitialize() override {}
+    void Interact() override {}
+};
+
 const char* LevelJson = R"({"type": "LevelData", "fields": {
   "id": "T1",
   "characterData": {"percent": 0.1, "initialDummyShoppingBagCount": 2},
@@ -65,6 +76,7 @@ protected:
         Engine::RegisterEngineContent(components, assets);
         RegisterLevelsContent(components, assets);
         components.Register<TestBag>("TestBag");
+        components.Register<TestLevelEnd>("TestLevelEnd");
         library = std::make_unique<Engine::ContentLibrary>("/nonexistent", components, assets);
         engine = std::make_unique<Engine::Engine>();
         level = Load<Levels::LevelData>("levels/T1", LevelJson);
@@ -209,7 +221,7 @@ TEST_F(TrackFixture, APooledPlatformFindsTheSpawnersOfAReopenedScene) {
 TEST_F(TrackFixture, LevelEndStandsAtTheEndOfTheFirstPlatform) {
     auto* endTemplate = library->LoadTemplateFromJson(
         "track/LevelEnd",
-        Engine::Json::parse(R"({"name": "End", "components": [{"type": "LevelEndPlaceholder"}]})"), errors);
+        Engine::Json::parse(R"({"name": "End", "components": [{"type": "TestLevelEnd"}]})"), errors);
     auto& spawner = engine->CreateObject("LevelEndSpawner").AddComponent<LevelCreation::LevelEndSpawner>();
     spawner.levelEndTemplate = endTemplate;
     spawner.Spawn(*level);

@@ -1,6 +1,5 @@
 #include "UiFixture.h"
 #include "engine/core/Log.h"
-#include "game/ui/windows/LoadingType.h"
 #include "game/ui/windows/LoadingWindow.h"
 
 namespace UiTests {
@@ -220,45 +219,6 @@ TEST_F(WindowTests, LoadingCoverFadesInAndOut) {
     EXPECT_FALSE(window->CanvasGroup()->blocksRaycasts);
     EXPECT_TRUE(window->GetSceneObject().ActiveSelf());
 }
-
-// Which loading types touch the cover, for the in and the out half.
-struct CoverCase {
-    LoadingType type;
-    bool comesIn;
-    bool goesOut;
-};
-
-class LoadingCoverContract : public UiFixture, public testing::WithParamInterface<CoverCase> {};
-
-TEST_P(LoadingCoverContract, OnlyTheNamedHalvesTouchTheCover) {
-    auto cover = WindowTemplate<LoadingWindow>("windows/LoadingWindow");
-    Windows().windowTemplates = {cover.get()};
-    LoadingWindow* window = Windows().ForceGet<LoadingWindow>();
-    Frame();
-    // A host component runs the contract's tasks as a level controller would.
-    auto& host = engine->CreateObject("Host").AddComponent<ProbeWindow>();
-    Engine::TaskHandle in = host.StartTask(AppearLoadingCover(window, GetParam().type));
-    EXPECT_EQ(window->IsAppearing(), GetParam().comesIn);
-    EXPECT_EQ(in.IsRunning(), GetParam().comesIn);
-    Frames(20, 0.05f);
-    EXPECT_FALSE(in.IsRunning());
-    EXPECT_EQ(window->IsVisible(), GetParam().comesIn);
-    if (!window->IsVisible()) {
-        window->Appear();
-        Frames(20, 0.05f);
-    }
-    Engine::TaskHandle out = host.StartTask(DisappearLoadingCover(window, GetParam().type));
-    EXPECT_EQ(out.IsRunning(), GetParam().goesOut);
-    Frames(20, 0.05f);
-    EXPECT_EQ(window->IsVisible(), !GetParam().goesOut);
-    EXPECT_FALSE(host.StartTask(AppearLoadingCover(nullptr, LoadingType::InAndOut)).IsRunning());
-}
-
-INSTANTIATE_TEST_SUITE_P(Types, LoadingCoverContract,
-                         testing::Values(CoverCase{LoadingType::InAndOut, true, true},
-                                         CoverCase{LoadingType::InOnly, true, false},
-                                         CoverCase{LoadingType::OutOnly, false, true},
-                                         CoverCase{LoadingType::None, false, false}));
 
 } // namespace
 } // namespace UiTests
