@@ -5,12 +5,14 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 #include "game/gameplay/CharacterParts.h"
 #include "game/gameplay/bags/ShoppingBag.h"
+#include "game/gameplay/stairs/LevelEnd.h"
 #include "game/ui/screens/LevelPanel.h"
 
 #include <algorithm>
@@ -280,6 +282,39 @@ TEST_F(GameplayScenario, TheLevelLabelShowsTheLevelReachedOnEveryLevelAfterNextA
     EXPECT_EQ(bot.PlayLevel(30.0).ending, Bot::Ending::GirlAtTheEnd) << Names(*s);
     EXPECT_EQ(highest(), first + 1);
     EXPECT_EQ(label(), "Level " + std::to_string(first + 1)) << "after Retry";
+}
+
+// The stairs as built for a level with more stairs than step materials: they take the materials in
+// turn, and the top platform wears the last stair's.
+TEST_F(GameplayScenario, TheStairsTakeTheStepMaterialsInTurnAndTheTopTheLastStairs) {
+    LevelFolder folder("TestStairs", TestLevel("TestStairs", 14, 0, "", "", "", 60.f, 8));
+    auto s = Boot(folder);
+    for (int i = 0; i < 120 && Count(*s, "LevelLoadedEvent") == 0; ++i) {
+        ASSERT_TRUE(s->Step());
+    }
+    using namespace BrindleGames::GamePlay::DesignElements::LevelEnds;
+    auto* end = s->GetEngine().FindFirstOfType<LevelEnd>();
+    ASSERT_NE(end, nullptr);
+    StepsController* steps = end->StepsController();
+    ASSERT_NE(steps, nullptr);
+    const auto& materials = steps->materials;
+    ASSERT_GE(materials.size(), 2u);
+    ASSERT_LT(materials.size(), 8u) << "the level must wrap round the list";
+    ASSERT_EQ(steps->SpawnedElements().size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        const BaseStep* step = steps->SpawnedElements()[i];
+        ASSERT_FALSE(step->meshRenderers.empty());
+        for (const auto& renderer : step->meshRenderers) {
+            ASSERT_TRUE(renderer);
+            EXPECT_EQ(renderer->material, materials[i % materials.size()]) << "stair " << i;
+        }
+    }
+    ASSERT_NE(end->TopPlatformController(), nullptr);
+    const BaseTopPlatform* top = end->TopPlatformController()->TopPlatform();
+    ASSERT_NE(top, nullptr);
+    const auto* topRenderer = top->GetSceneObject().GetComponentInChildren<Engine::MeshRenderer>();
+    ASSERT_NE(topRenderer, nullptr);
+    EXPECT_EQ(topRenderer->material, materials[7 % materials.size()]);
 }
 
 // Each stair takes one bag; she reaches the guy only with a bag for every stair, and with none

@@ -9,6 +9,7 @@
 #include "tests/game/framework/FrameworkFixture.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -100,10 +101,19 @@ TEST_F(AudioTest, WithSoundOffNothingPlaysAndSwitchingBackReplaysNothing) {
     speaker.sounds = {&click};
     object.SetActive(true);
     Sounds().Play(&speaker, &click);
-    EXPECT_TRUE(Sounds().ChangeSoundStatus());
+    // Looked at while sound is off, before anything could have stopped them.
     EXPECT_EQ(UiOneShots(), 0);
     EXPECT_FALSE(speaker.AudioSource()->IsPlaying());
+    EXPECT_TRUE(Sounds().ChangeSoundStatus());
+    Frames(1);
+    EXPECT_EQ(UiOneShots(), 0) << "switching back replays nothing";
+    EXPECT_FALSE(speaker.AudioSource()->IsPlaying());
     EXPECT_EQ(Save().Get<bool>("Brindle.Sound.IsSoundEnabled", false), true);
+    // The same calls with sound on do play: the counts above are not empty by accident.
+    Sounds().PlayUI(&click, "", SoundType::None);
+    Sounds().Play(&speaker, &click);
+    EXPECT_EQ(UiOneShots(), 1);
+    EXPECT_TRUE(speaker.AudioSource()->IsPlaying());
 }
 
 TEST_F(AudioTest, RapidPlaysOnAnIdleComponentRestartItThenLayerAOneShot) {
@@ -160,19 +170,28 @@ TEST_F(AudioTest, MusicOnResumesOnlyTheFirstPieceOfTypeNone) {
     EXPECT_TRUE(Musics().AudioSource()->IsPlaying());
 }
 
+// A device without a motor that still notes every pattern sent to it, to show none is.
+class UnsupportedButListening final : public Engine::HapticsBackend {
+public:
+    int vibrations = 0;
+    bool IsSupported() const override { return false; }
+    void Vibrate(Engine::HapticType, std::span<const int>) override { ++vibrations; }
+};
+
 class VibrationTest : public FrameworkTest::ServiceFixture {
 protected:
     void Start(bool supported) {
         Boot();
         VibrationSystem::lastHapticTime = 0;
-        auto backend = std::make_unique<Engine::RecordingHapticsBackend>();
-        recorder = backend.get();
         auto& haptics = engine->GetOrAddModule<Engine::Haptics>();
         if (supported) {
+            auto backend = std::make_unique<Engine::RecordingHapticsBackend>();
+            recorder = backend.get();
             haptics.SetBackend(std::move(backend));
         } else {
-            haptics.SetBackend(nullptr);
-            recorder = nullptr;
+            auto backend = std::make_unique<UnsupportedButListening>();
+            unsupported = backend.get();
+            haptics.SetBackend(std::move(backend));
         }
     }
     VibrationSystem& Vibration() { return *Brindle::GetSystem<VibrationSystem>(); }
@@ -184,6 +203,7 @@ protected:
         return out;
     }
     Engine::RecordingHapticsBackend* recorder = nullptr;
+    UnsupportedButListening* unsupported = nullptr;
 };
 
 TEST_F(VibrationTest, AFreshInstallStartsOffAndSwitchingOnBuzzesOnce) {
@@ -202,6 +222,8 @@ TEST_F(VibrationTest, AnUnsupportedDevicePlaysNothingButStillKeepsTheSetting) {
     EXPECT_FALSE(Vibration().IsSupported());
     EXPECT_TRUE(Vibration().ChangeVibrationStatus());
     Vibration().TriggerSuccess();
+    Vibration().TriggerHeavy();
+    EXPECT_EQ(unsupported->vibrations, 0) << "nothing reaches a device that cannot vibrate";
     Vibration().Save();
     EXPECT_TRUE(Save().Get<bool>("Brindle.Vibration.IsVibrationEnabled", false));
 }

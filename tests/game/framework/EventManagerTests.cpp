@@ -1,10 +1,8 @@
 #include "game/framework/events/AllEvents.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -124,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     EventBus, UnregisterOthers,
     ::testing::Values(UnregisterCase{"top removes the next one down", 3, {2}, {"d", "b", "a"}},
                       UnregisterCase{"top removes all below", 3, {0, 1, 2}, {"d"}},
-                      UnregisterCase{"middle removes itself and those above", 1, {1, 2, 3}, {"d", "c", "b", "a"}},
+                      UnregisterCase{
+                          "middle removes itself and those above", 1, {1, 2, 3}, {"d", "c", "b", "a"}},
                       UnregisterCase{"middle removes the bottom and itself", 2, {0, 2}, {"d", "c", "b"}},
                       UnregisterCase{"bottom removes everyone", 0, {0, 1, 2, 3}, {"d", "c", "b", "a"}}),
     [](const ::testing::TestParamInfo<UnregisterCase>& info) {
@@ -174,7 +173,8 @@ TEST_F(EventBus, FailingHandlerEndsTheDispatchAndReachesTheSender) {
     b.Register();
     c.Register();
     EXPECT_THROW(Send(), std::runtime_error);
-    EXPECT_EQ(log, (std::vector<std::string>{"c", "b"})) << "handlers registered before the failing one are skipped";
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "b"}))
+        << "handlers registered before the failing one are skipped";
 
     // The list is whole again: the next dispatch reaches everyone still registered, once.
     log.clear();
@@ -196,7 +196,8 @@ TEST_F(EventBus, EventClassIsTheOneNamedAtTheCall) {
 struct RecordingSink : EventSystem::EventTraceSink {
     std::vector<std::string> lines;
     void OnSend(const EventSystem::EventTraceRecord& r) override {
-        lines.push_back(std::to_string(r.frame) + " " + std::string(r.eventName) + " " + r.event.PayloadSummary());
+        lines.push_back(std::to_string(r.frame) + " " + std::string(r.eventName) + " " +
+                        r.event.PayloadSummary());
     }
 };
 
@@ -215,9 +216,9 @@ TEST_F(EventBus, TraceSeesEverySendInDispatchOrder) {
     a.Register();
     Send();
     EventManager::Send(Vibration::VibrationChangeEvent::Create(true));
-    EXPECT_EQ(sink.lines, (std::vector<std::string>{"2 StartEvent StartEventMessage=go",
-                                                    "2 GameWonEvent GameState=none",
-                                                    "2 VibrationChangeEvent VibrationStatus=true"}));
+    EXPECT_EQ(sink.lines,
+              (std::vector<std::string>{"2 StartEvent StartEventMessage=go", "2 GameWonEvent GameState=none",
+                                        "2 VibrationChangeEvent VibrationStatus=true"}));
 }
 
 // Stand-ins for records of other areas, to complete the events that carry them by value.
@@ -236,8 +237,7 @@ TEST(EventCatalogue, EveryFactoryMakesAFreshEventWithItsPayload) {
     EXPECT_EQ(pct.Percentage(), 40);
     auto step = GamePlay::Characters::Events::CharacterStairBagDroppedEvent::Create(3);
     EXPECT_EQ(step.StepNumber(), 3);
-    auto enough = IsCurrencyEnoughEvent::Create(
-        12.5f, [&] { ++calls; }, {});
+    auto enough = IsCurrencyEnoughEvent::Create(12.5f, [&] { ++calls; }, {});
     EXPECT_FLOAT_EQ(enough.Price(), 12.5f);
     enough.HaveEnoughCallback()();
     EXPECT_FALSE(enough.NotHaveEnoughCallback());
@@ -251,14 +251,25 @@ TEST(EventCatalogue, EveryFactoryMakesAFreshEventWithItsPayload) {
     Engine::Scene* scene = engine.Scenes().ActiveScene();
     auto loaded = Scenes::GameSceneLoadedEvent::Create(scene);
     EXPECT_EQ(loaded.Scene(), scene);
-    auto bag = GamePlay::DesignElements::Events::BasicShoppingBagCollectedEvent<Snapshot>::Create(nullptr, {2.f});
+    auto bag =
+        GamePlay::DesignElements::Events::BasicShoppingBagCollectedEvent<Snapshot>::Create(nullptr, {2.f});
     EXPECT_EQ(bag.TransformData().x, 2.f);
     auto best = Scores::BasicScoreEvent<ScoreSnapshot, Scores::ScoreNewBestEventName>::Create({9.0});
     EXPECT_EQ(best.Scores().best, 9.0);
     EXPECT_EQ(decltype(best)::EventName, "ScoreNewBestEvent");
-    auto a = StartEvent::Create("x");
-    auto b = StartEvent::Create("x");
-    EXPECT_NE(&a, &b);
+    // Each send hands its handlers that send's event: a second one with another payload is not
+    // read as the first, and the first keeps its own payload afterwards.
+    std::vector<std::string> messages;
+    std::vector<std::string> log;
+    Listener listener{"listener", &log,
+                      [&](const StartEvent& e) { messages.push_back(e.StartEventMessage()); }};
+    listener.Register();
+    auto first = StartEvent::Create("x");
+    EventManager::Send(first);
+    EventManager::Send(StartEvent::Create("y"));
+    listener.Unregister();
+    EXPECT_EQ(messages, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(first.StartEventMessage(), "x");
     // Events nobody raises yet still travel the bus.
     EventManager::Send(RequestRateUsEvent::Create());
     EventManager::Send(ShowRewardedVideoEvent::Create({}, {}, {}, {}));

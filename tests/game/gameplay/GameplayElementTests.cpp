@@ -370,27 +370,6 @@ TEST_F(Suspicion, ATrashHitStartsOneAtOnceBeforeTheFirstAndNoneDuringOne) {
     EXPECT_EQ(started->count, 1);
 }
 
-struct MaterialCase {
-    int materials;
-    int steps;
-    std::vector<int> expected; // material index per step, then the top platform's
-};
-
-class StairsMaterials : public Elements, public ::testing::WithParamInterface<MaterialCase> {};
-
-TEST_P(StairsMaterials, CycleThroughTheListAndTheTopTakesTheLastStairs) {
-    const MaterialCase c = GetParam();
-    std::vector<Engine::Material> owned(static_cast<size_t>(c.materials));
-    auto& steps = engine->CreateObject("LevelEnd").AddComponent<DesignElements::LevelEnds::StepsController>();
-    for (auto& m : owned) {
-        steps.materials.push_back(&m);
-    }
-    for (int i = 0; i < c.steps; ++i) {
-        EXPECT_EQ(steps.MaterialForStep(i), &owned[static_cast<size_t>(c.expected[static_cast<size_t>(i)])])
-            << i;
-    }
-}
-
 // When the finger goes up and down around one suspicion (frames of 0.1 s counted from the bin hit
 // that starts it; -1 is before it, Never is not at all), and whether the guy's look catches her.
 struct CatchCase {
@@ -468,10 +447,6 @@ INSTANTIATE_TEST_SUITE_P(Table, CatchRules,
                          [](const ::testing::TestParamInfo<CatchCase>& info) {
                              return std::string(info.param.name);
                          });
-
-INSTANTIATE_TEST_SUITE_P(Table, StairsMaterials,
-                         ::testing::Values(MaterialCase{5, 8, {0, 1, 2, 3, 4, 0, 1, 2}},
-                                           MaterialCase{6, 3, {0, 1, 2}}, MaterialCase{1, 2, {0, 0}}));
 
 TEST_F(Elements, StepGirlsStandAlternatelyFurtherLeftAndTheColumnGrows) {
     namespace Ends = DesignElements::LevelEnds;
