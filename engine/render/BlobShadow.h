@@ -14,6 +14,8 @@ public:
     float size = 1.f;
     // Alpha at the centre; below 0 uses the light's shadow strength.
     float strength = -1.f;
+    // Cameras draw the shadows whose layer bit is in their culling mask, as for renderers.
+    int layer = 0;
 };
 
 } // namespace Engine

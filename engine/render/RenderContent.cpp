@@ -93,7 +93,8 @@ void RegisterRenderContent(ComponentRegistry& components, AssetRegistry& assets)
     if (!components.Find("BlobShadow")) {
         components.Register<BlobShadow>("BlobShadow")
             .Field("size", &BlobShadow::size).Range(0, 1000)
-            .Field("strength", &BlobShadow::strength).Range(-1, 1);
+            .Field("strength", &BlobShadow::strength).Range(-1, 1)
+            .Field("layer", &BlobShadow::layer).Range(0, 31);
     }
     if (!components.Find("ProceduralPose")) {
         components.Register<ProceduralPose>("ProceduralPose")

@@ -126,7 +126,10 @@ struct Walker {
                 Renderer(*r);
             } else if (auto* t = c.As<TextMesh>()) {
                 Text(*t);
-            } else if (auto* b = c.As<BlobShadow>()) {
+            } else if (auto* b = c.As<BlobShadow>();
+                       b && (settings.cullingMask & (1u << (static_cast<unsigned>(b->layer) & 31u)))) {
+                // A camera that does not see the layer (the UI camera) would see the shadow edge-on
+                // from its place at the origin: a thin dark line across the middle of the screen.
                 Vec3 s = b->GetTransform().LossyScale();
                 Blob(b->GetTransform().Position(), b->size * std::max(s.x, s.z),
                      b->strength >= 0.f ? b->strength : settings.shadowStrength);

@@ -2,8 +2,10 @@
 #include "engine/animation/BlendShapes.h"
 #include "engine/core/Engine.h"
 #include "engine/render/BlendShapePose.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PaletteTint.h"
+#include "engine/render/SceneCollector.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -89,6 +91,28 @@ TEST(PaletteTint, APropKeepsItsColourWhenAnotherTakesItsPlace) {
     EXPECT_EQ(PaletteTint::IndexFor({1.f, 0.f, 2.f}, 0.05f, 5),
               PaletteTint::IndexFor({1.001f, 3.f, 2.f}, 0.05f, 5))
         << "height and tiny offsets do not change the colour";
+}
+
+TEST(BlobShadow, OnlyCamerasThatSeeItsLayerDrawIt) {
+    // The UI camera stands at the origin: drawing a figure's shadow there showed it edge-on, as a
+    // dark line across the middle of every gameplay frame.
+    Engine engine;
+    engine.CreateObject("Figure").AddComponent<BlobShadow>();
+    CollectSettings settings;
+    settings.view.position = {0.f, 3.f, -5.f};
+    settings.view.rotation = EulerToQuat({30.f, 0.f, 0.f});
+    struct Case {
+        uint32_t mask;
+        int shadows;
+    } cases[] = {{0xffffffffu, 1}, {1u, 1}, {1u << 5, 0}};
+    for (const Case& c : cases) {
+        MeshCache meshes;
+        RenderQueue queue;
+        UiMesh text;
+        settings.cullingMask = c.mask;
+        CollectScene(engine, settings, meshes, queue, nullptr, text);
+        EXPECT_EQ(queue.ItemCount(), c.shadows) << std::hex << c.mask;
+    }
 }
 
 } // namespace
