@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -27,7 +28,9 @@ Vec3 FramedCameraPosition(const FramingTransposer& body, const CameraLens& lens,
     return targetPosition - rotation * targetInCamera;
 }
 
-Transform* VirtualCamera::Follow() const { return follow ? &follow->GetTransform() : nullptr; }
+Transform* VirtualCamera::Follow() const {
+    return follow ? &follow->GetTransform() : nullptr;
+}
 
 void VirtualCamera::SetFollow(Transform* target) {
     SceneObject* object = target ? &target->GetSceneObject() : nullptr;
@@ -37,9 +40,17 @@ void VirtualCamera::SetFollow(Transform* target) {
     follow = object;
 }
 
-Transform* VirtualCamera::LookAt() const { return lookAt ? &lookAt->GetTransform() : nullptr; }
+Transform* VirtualCamera::LookAt() const {
+    return lookAt ? &lookAt->GetTransform() : nullptr;
+}
 
-void VirtualCamera::SetLookAt(Transform* target) { lookAt = target ? &target->GetSceneObject() : nullptr; }
+void VirtualCamera::SetLookAt(Transform* target) {
+    lookAt = target ? &target->GetSceneObject() : nullptr;
+}
+
+void VirtualCamera::Awake() {
+    authoredRotation = GetTransform().Rotation();
+}
 
 void VirtualCamera::OnEnable() {
     stateValid = false;
@@ -53,7 +64,8 @@ void VirtualCamera::Evaluate(const CameraLens& lens, float aspect, float dt) {
     Quat rotation = rig.Rotation();
 
     if (Transform* target = Follow()) {
-        Vec3 desired = FramedCameraPosition(body, lens, aspect, rotation, target->Position() + body.trackedObjectOffset);
+        Vec3 desired =
+            FramedCameraPosition(body, lens, aspect, rotation, target->Position() + body.trackedObjectOffset);
         if (damp) {
             Vec3 gap = glm::inverse(rotation) * (desired - position);
             gap.x *= DampingFactor(body.xDamping, dt);
@@ -68,6 +80,9 @@ void VirtualCamera::Evaluate(const CameraLens& lens, float aspect, float dt) {
         Vec3 direction = target->Position() + lookAtOffset - position;
         if (glm::dot(direction, direction) > 1e-12f) {
             Quat desired = LookRotation(direction, Axis::Up);
+            if (lookAtWeight < 1.f) {
+                desired = glm::slerp(authoredRotation, desired, std::max(lookAtWeight, 0.f));
+            }
             rotation = damp ? glm::slerp(rotation, desired, DampingFactor(aimDamping, dt)) : desired;
         }
     }

@@ -6,8 +6,10 @@
 //    the rig's forward axis and at the viewport point (screenX, screenY). The rig's movement is
 //    damped separately along its own right (x), up (y) and forward (z) axes; a damping is the time
 //    in seconds to close 99 % of a gap, and 0 is rigid.
-//  - aim: turns the rig towards the look-at target, plus lookAtOffset (rigid unless aimDamping > 0).
-//    With no look-at target the rig keeps its rotation.
+//  - aim: turns the rig towards the look-at target, plus lookAtOffset (rigid unless aimDamping > 0),
+//    by lookAtWeight of the turn from the rig's authored rotation (1 aims straight at the target; a
+//    smaller share keeps the view steady while the target moves across it). With no look-at target
+//    the rig keeps its rotation.
 // The rig's pose lives in its own transform. The first evaluation, the first after InvalidateState,
 // after being enabled and after the follow target changes snaps to the framed pose without damping.
 #pragma once
@@ -54,6 +56,7 @@ public:
     FramingTransposer body;
     Vec3 lookAtOffset{0.f};
     float aimDamping = 0.f;
+    float lookAtWeight = 1.f;
 
     FramingTransposer& Body() { return body; }
 
@@ -71,12 +74,14 @@ public:
     // Moves the rig's transform for one frame of dt seconds (dt <= 0 snaps).
     void Evaluate(const CameraLens& lens, float aspect, float dt);
 
+    void Awake() override;
     void OnEnable() override;
 
 private:
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;
     bool stateValid = false;
+    Quat authoredRotation{1.f, 0.f, 0.f, 0.f};
     int64_t activationStamp = 0;
 };
 

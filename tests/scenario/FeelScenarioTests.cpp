@@ -2,10 +2,14 @@
 // turn of the guy on a teaching level slows time and prompts her to let go.
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/tutorials/TapHandTutorial.h"
 #include "game/ui/tutorials/TurnTutorial.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,7 +24,7 @@ namespace {
 // The game's content playing one short level: two bags in her hands, the guy turns after 1.5 s.
 class TeachingLevel {
 public:
-    TeachingLevel() {
+    explicit TeachingLevel(float firstTurn = 1.5f) {
         root = fs::temp_directory_path() /
                ("bagdash-feel-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
         fs::remove_all(root);
@@ -29,7 +33,9 @@ public:
             << R"({"type": "LevelData", "fields": {"levelControllerType": "DefaultLevelController", "id": "Teach",
               "characterData": {"percent": 0.04, "initialDummyShoppingBagCount": 2},
               "platformData": [{"length": 60, "width": 6.0, "shoppingBagData": [], "trashData": [], "girlData": []}],
-              "suspectData": {"minFirstSuspectPeriod": 1.5, "maxFirstSuspectPeriod": 1.5},
+              "suspectData": {"minFirstSuspectPeriod": )" +
+                   std::to_string(firstTurn) + R"(, "maxFirstSuspectPeriod": )" + std::to_string(firstTurn) +
+                   R"(},
               "levelEndData": {"stepCount": 2}}})";
         std::ofstream(root / "levels/catalogue.json")
             << R"({"type": "AllLevels", "fields": {"Levels": ["levels/Teach", "levels/Teach"]}})";
@@ -136,6 +142,63 @@ TEST_F(TeachingScenario, LevelsBeyondTheTeachingOnesDoNotSlowDown) {
     Steps(3);
     EXPECT_FLOAT_EQ(TimeScale(), 1.f);
     EXPECT_EQ(Prompt(), "");
+}
+
+// How far the nearest drawn box is from a point: every shape measured as the box that holds it
+// (the extruded floor under her is left out: the camera is always well above it).
+float Clearance(Session& s, const Engine::Vec3& point) {
+    float nearest = 1e9f;
+    for (Engine::MeshRenderer* r : s.GetEngine().FindAllOfType<Engine::MeshRenderer>()) {
+        if (r->shape.kind == Engine::ShapeKind::PathMesh || !r->IsActiveAndEnabled()) {
+            continue;
+        }
+        const Engine::Transform& t = r->GetTransform();
+        const Engine::Vec3 local = t.InverseTransformPoint(point) - r->offset;
+        const Engine::Vec3 outside = glm::max(glm::abs(local) - r->shape.size * 0.5f, Engine::Vec3(0.f));
+        nearest = std::min(nearest, glm::length(outside * t.LossyScale()));
+    }
+    return nearest;
+}
+
+// The street stays steady while she steers from one edge of her band to the other: the camera
+// barely turns, and no wall comes closer than its near plane.
+TEST(CameraScenario, SteeringAcrossTheBandKeepsTheStreetSteady) {
+    TeachingLevel level(60.f);
+    Options o;
+    o.contentDir = level.Path();
+    o.frameTime = 1.f / 30.f;
+    Session s(o);
+    s.SetInstaller(InstallGame);
+    std::string error;
+    ASSERT_TRUE(s.Boot(error)) << error;
+    while (s.GetEngine().GetTime().time < 1.0) {
+        s.Step();
+    }
+    Engine::Vec2 finger(540.f, 900.f);
+    s.Platform().Press(finger);
+    float maxYaw = 0.f;
+    float nearest = 1e9f;
+    // Right edge, left edge, back to the middle; each sweep over a second.
+    for (float to : {1070.f, 10.f, 540.f}) {
+        const float from = finger.x;
+        for (int i = 1; i <= 30; ++i) {
+            finger.x = from + (to - from) * static_cast<float>(i) / 30.f;
+            s.Platform().Move(finger);
+            s.Step();
+        }
+        for (int i = 0; i < 45; ++i) {
+            s.Step();
+            Engine::Camera* camera = Engine::Camera::FindWithTag(s.GetEngine(), "MAINCamera");
+            ASSERT_NE(camera, nullptr);
+            const Engine::Vec3 forward = camera->GetTransform().Rotation() * Engine::Axis::Forward;
+            const float yaw = std::abs(std::atan2(forward.x, forward.z)) * 57.29578f;
+            maxYaw = std::max(maxYaw, yaw);
+            nearest = std::min(nearest, Clearance(s, camera->GetTransform().Position()));
+        }
+    }
+    EXPECT_LT(maxYaw, 10.f);
+    Engine::Camera* camera = Engine::Camera::FindWithTag(s.GetEngine(), "MAINCamera");
+    EXPECT_GT(nearest, camera->lens.nearClipPlane);
 }
 
 } // namespace

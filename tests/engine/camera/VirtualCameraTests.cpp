@@ -3,6 +3,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -145,6 +147,25 @@ TEST_F(Rig, LookAtAimsAtTheTargetAndNoneKeepsTheLastRotation) {
     guy.SetPosition({-30, 0, 30});
     Run(2);
     EXPECT_NEAR(glm::dot(camera->GetTransform().Rotation(), aimed), 1.f, 1e-4f);
+}
+
+// A share of the turn from the authored rotation: a guy off to the side turns the view only partly.
+TEST_F(Rig, LookAtWeightTakesThatShareOfTheTurnFromTheAuthoredRotation) {
+    rig->body.SetDamping(Vec3(0.f));
+    Transform& guy = engine.CreateObject("Guy").GetTransform();
+    guy.SetPosition({6, 0, 30});
+    rig->SetLookAt(&guy);
+    const Quat authored = EulerToQuat({30, 0, 0});
+    for (float weight : {0.f, 0.25f, 0.5f, 1.f}) {
+        rig->lookAtWeight = weight;
+        Run(30);
+        const Transform& t = camera->GetTransform();
+        const Quat straight = LookRotation(guy.Position() - t.Position(), Axis::Up);
+        const Quat expected = glm::slerp(authored, straight, weight);
+        EXPECT_NEAR(std::abs(glm::dot(t.Rotation(), expected)), 1.f, 1e-4f) << "weight " << weight;
+    }
+    const Vec3 forward = camera->GetTransform().Rotation() * Axis::Forward;
+    EXPECT_GT(forward.x, 0.05f) << "at full weight the view turns towards him";
 }
 
 TEST_F(Rig, DestroyedTargetsReadAsNoneAndTheCameraStays) {

@@ -1,5 +1,4 @@
 #include "RegistryTestSupport.h"
-
 #include "engine/animation/Animator.h"
 #include "engine/animation/BlendShapes.h"
 #include "engine/audio/AudioListener.h"
@@ -85,7 +84,8 @@ const Case kCases[] = {
          EXPECT_FLOAT_EQ(c.scaler.matchWidthOrHeight, 1.f);
          EXPECT_FLOAT_EQ(c.scaler.scaleFactor, 2.f);
      }},
-    {"CanvasGroup", R"({"alpha": 0.5, "interactable": false, "blocksRaycasts": false, "ignoreParentGroups": true})",
+    {"CanvasGroup",
+     R"({"alpha": 0.5, "interactable": false, "blocksRaycasts": false, "ignoreParentGroups": true})",
      [](const Built& b) {
          auto& g = Get<CanvasGroup>(b.root);
          EXPECT_FLOAT_EQ(g.alpha, 0.5f);
@@ -119,7 +119,8 @@ const Case kCases[] = {
          EXPECT_FALSE(t.wordWrap);
          EXPECT_EQ(t.color, Color(0, 0, 1, 1));
      }},
-    {"Button", R"({"interactable": false})", [](const Built& b) { EXPECT_FALSE(Get<Button>(b.root).interactable); }},
+    {"Button", R"({"interactable": false})",
+     [](const Built& b) { EXPECT_FALSE(Get<Button>(b.root).interactable); }},
     {"Toggle", R"({"isOn": false, "graphic": "Fill", "interactable": false})",
      [](const Built& b) {
          auto& t = Get<Toggle>(b.root);
@@ -162,7 +163,7 @@ const Case kCases[] = {
     {"VirtualCamera",
      R"({"priority": 20, "body": {"cameraDistance": 12, "xDamping": 0, "yDamping": 0.5, "zDamping": 2,
          "screenX": 0.4, "screenY": 0.6, "trackedObjectOffset": [0, 1, 0]}, "lookAtOffset": [0, 2, 0],
-         "aimDamping": 0.3, "follow": "Target", "lookAt": "Cam"})",
+         "aimDamping": 0.3, "lookAtWeight": 0.25, "follow": "Target", "lookAt": "Cam"})",
      [](const Built& b) {
          auto& v = Get<VirtualCamera>(b.root);
          EXPECT_EQ(v.priority, 20);
@@ -173,6 +174,7 @@ const Case kCases[] = {
          ExpectVec(v.body.trackedObjectOffset, {0, 1, 0});
          ExpectVec(v.lookAtOffset, {0, 2, 0});
          EXPECT_FLOAT_EQ(v.aimDamping, 0.3f);
+         EXPECT_FLOAT_EQ(v.lookAtWeight, 0.25f);
          EXPECT_EQ(v.Follow(), &b.target.GetTransform());
          EXPECT_EQ(v.LookAt(), &b.cam.GetTransform());
      }},
@@ -191,7 +193,8 @@ const Case kCases[] = {
          EXPECT_EQ(r.collisionDetectionMode, CollisionDetectionMode::ContinuousSpeculative);
          EXPECT_FLOAT_EQ(r.maxAngularVelocity, 7.f);
      }},
-    {"BoxCollider", R"({"center": [0, 1, 0], "size": [2, 3, 4], "isTrigger": true, "friction": 0.2, "bounciness": 0.5})",
+    {"BoxCollider",
+     R"({"center": [0, 1, 0], "size": [2, 3, 4], "isTrigger": true, "friction": 0.2, "bounciness": 0.5})",
      [](const Built& b) {
          auto& c = Get<BoxCollider>(b.root);
          ExpectVec(c.center, {0, 1, 0});
@@ -250,7 +253,8 @@ const Case kCases[] = {
          EXPECT_FLOAT_EQ(m.uvTileLength, 2.f);
          EXPECT_FALSE(m.Mesh().indices.empty());
      }},
-    {"Animator", R"({"controller": "anim/Shopper", "speed": 2, "writeDefaults": false, "useUnscaledTime": true})",
+    {"Animator",
+     R"({"controller": "anim/Shopper", "speed": 2, "writeDefaults": false, "useUnscaledTime": true})",
      [](const Built& b) {
          auto& a = Get<Animator>(b.root);
          ASSERT_TRUE(a.Controller());
@@ -304,7 +308,8 @@ protected:
     // The tested component first, on "Subject", then the objects its references may name.
     const ContentTemplate* Make(const std::string& key, const std::string& type, const std::string& fields) {
         return TemplateFromText(key, R"({"name": "Holder", "children": [
-              {"name": "Subject", "components": [{"type": ")" + type + R"(", "fields": )" + fields + R"(}]},
+              {"name": "Subject", "components": [{"type": ")" +
+                                         type + R"(", "fields": )" + fields + R"(}]},
               {"name": "Cam", "components": [{"type": "Camera"}]},
               {"name": "Path", "components": [{"type": "SplinePath", "fields": {"type": "Linear",
                   "points": [{"position": [0, 0, 0]}, {"position": [0, 0, 10]}]}}]},
@@ -321,8 +326,9 @@ TEST_F(ComponentFields, EveryTypeIsMadeFromContentWithItsFields) {
         ASSERT_TRUE(t) << errors.ToString();
         SceneObject& holder = engine.Instantiate(*t);
         Transform& rt = holder.GetTransform();
-        Built built{rt.Find("Subject")->GetSceneObject(), rt.Find("Cam")->GetSceneObject(), rt.Find("Path")->GetSceneObject(),
-                    rt.Find("Fill")->GetSceneObject(), rt.Find("Target")->GetSceneObject()};
+        Built built{rt.Find("Subject")->GetSceneObject(), rt.Find("Cam")->GetSceneObject(),
+                    rt.Find("Path")->GetSceneObject(), rt.Find("Fill")->GetSceneObject(),
+                    rt.Find("Target")->GetSceneObject()};
         c.check(built);
         engine.DestroyImmediate(holder);
     }
@@ -359,19 +365,26 @@ TEST_F(ComponentFields, BadValuesAreReportedWithFilePathAndExpectation) {
     } bad[] = {
         {"Image", R"({"type": "Stretched"})", "/children/0/components/0/fields/type",
          "expected one of Simple, Sliced, Tiled, Filled, got 'Stretched'"},
-        {"Camera", R"({"lens": {"projection": "Fisheye"}})", "/children/0/components/0/fields/lens/projection",
+        {"Camera", R"({"lens": {"projection": "Fisheye"}})",
+         "/children/0/components/0/fields/lens/projection",
          "expected one of Perspective, Orthographic, got 'Fisheye'"},
-        {"Canvas", R"({"renderMode": 2})", "/children/0/components/0/fields/renderMode", "the name of a RenderMode"},
-        {"Rigidbody", R"({"collisionDetectionMode": "Fast"})", "/children/0/components/0/fields/collisionDetectionMode",
+        {"Canvas", R"({"renderMode": 2})", "/children/0/components/0/fields/renderMode",
+         "the name of a RenderMode"},
+        {"Rigidbody", R"({"collisionDetectionMode": "Fast"})",
+         "/children/0/components/0/fields/collisionDetectionMode",
          "expected one of Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative, got 'Fast'"},
-        {"CanvasGroup", R"({"alpha": 2})", "/children/0/components/0/fields/alpha", "expected a value from 0 to 1, got 2"},
+        {"CanvasGroup", R"({"alpha": 2})", "/children/0/components/0/fields/alpha",
+         "expected a value from 0 to 1, got 2"},
         {"Rigidbody", R"({"mass": 0})", "/children/0/components/0/fields/mass", "expected a positive number"},
-        {"Camera", R"({"cullingMask": 1.5})", "/children/0/components/0/fields/cullingMask", "expected a whole number"},
-        {"Canvas", R"({"worldCamera": "Fill"})", "/children/0/components/0/fields/worldCamera", "has no component that is a Camera"},
+        {"Camera", R"({"cullingMask": 1.5})", "/children/0/components/0/fields/cullingMask",
+         "expected a whole number"},
+        {"Canvas", R"({"worldCamera": "Fill"})", "/children/0/components/0/fields/worldCamera",
+         "has no component that is a Camera"},
         {"Animator", R"({"controller": "audio/Beep"})", "/children/0/components/0/fields/controller",
          "is a AudioClipAsset, expected a AnimatorControllerAsset"},
         {"RectTransform", R"({"anchorMin": [0]})", "/children/0/components/0/fields/anchorMin", "expected"},
-        {"Text", R"({"fontsize": 3})", "/children/0/components/0/fields/fontsize", "unknown field 'fontsize' of Text"},
+        {"Text", R"({"fontsize": 3})", "/children/0/components/0/fields/fontsize",
+         "unknown field 'fontsize' of Text"},
     };
     int i = 0;
     for (const Bad& b : bad) {
@@ -390,7 +403,8 @@ TEST_F(ComponentFields, AnUnknownTypeNamesItself) {
     EXPECT_FALSE(Make("Unknown", "Imagee", "{}"));
     ASSERT_EQ(errors.Count(), 1) << errors.ToString();
     EXPECT_EQ(errors[0].path, "/children/0/components/0/type");
-    EXPECT_NE(errors[0].message.find("unknown component type 'Imagee'"), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[0].message.find("unknown component type 'Imagee'"), std::string::npos)
+        << errors[0].message;
 }
 
 } // namespace
