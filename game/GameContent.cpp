@@ -11,6 +11,7 @@
 #include "game/gameplay/GameplayContent.h"
 #include "game/levels/LevelsContent.h"
 #include "game/publishing/PublishingContent.h"
+#include "game/ui/GameplayCues.h"
 #include "game/ui/UiContent.h"
 
 namespace BrindleGames {
@@ -24,6 +25,7 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     BrindleGames::RegisterCharactersContent(components, assets);
     BrindleGames::RegisterInputContent(components, assets);
     BrindleGames::RegisterUiContent(components, assets);
+    BrindleGames::Feedback::RegisterCuesContent(components, assets);
     BrindleGames::RegisterAudioContent(components, assets);
     BrindleGames::RegisterEconomyContent(components, assets);
     BrindleGames::RegisterPublishingContent(components, assets);

@@ -1,10 +1,9 @@
 #include "engine/audio/AudioSynth.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 
@@ -36,8 +35,8 @@ struct Reader {
     }
 
     // An optional number within [low, high] (or (low, high] when lowOpen).
-    bool Number(const Json& object, const char* key, const std::string& prefix, double low, double high, bool lowOpen,
-                float& out) {
+    bool Number(const Json& object, const char* key, const std::string& prefix, double low, double high,
+                bool lowOpen, float& out) {
         auto it = object.find(key);
         if (it == object.end()) {
             return true;
@@ -84,8 +83,9 @@ bool ParseSynthDescription(const Json& source, SynthDescription& out, std::strin
         error = "synth: expected an object";
         return false;
     }
-    if (!r.OnlyKeys(source, "", {"name", "waveform", "frequency", "endFrequency", "duration", "volume", "envelope",
-                                 "sampleRate", "seed"})) {
+    if (!r.OnlyKeys(source, "",
+                    {"name", "waveform", "frequency", "endFrequency", "duration", "volume", "envelope",
+                     "sampleRate", "seed", "notes"})) {
         return false;
     }
     SynthDescription d;
@@ -109,7 +109,33 @@ bool ParseSynthDescription(const Json& source, SynthDescription& out, std::strin
     } else if (w == "noise") {
         d.waveform = SynthWaveform::Noise;
     } else {
-        return r.Fail("waveform", "expected one of \"sine\", \"triangle\", \"square\", \"noise\", got \"" + w + "\"");
+        return r.Fail("waveform",
+                      "expected one of \"sine\", \"triangle\", \"square\", \"noise\", got \"" + w + "\"");
+    }
+    if (auto it = source.find("notes"); it != source.end()) {
+        if (!it->is_array() || it->empty() || it->size() > MaxSynthNotes) {
+            return r.Fail("notes", "expected a list of 1 to " + std::to_string(MaxSynthNotes) + " notes");
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& note = (*it)[i];
+            const std::string prefix = "notes[" + std::to_string(i) + "].";
+            if (!note.is_object() || !note.contains("frequency") || !note.contains("duration")) {
+                return r.Fail("notes[" + std::to_string(i) + "]",
+                              "expected an object with frequency and duration");
+            }
+            SynthNote n;
+            if (!r.OnlyKeys(note, prefix, {"frequency", "endFrequency", "duration", "volume"}) ||
+                !r.Number(note, "frequency", prefix, 0, 20000, true, n.frequency)) {
+                return false;
+            }
+            n.endFrequency = n.frequency;
+            if (!r.Number(note, "endFrequency", prefix, 0, 20000, true, n.endFrequency) ||
+                !r.Number(note, "duration", prefix, 0, 10, true, n.duration) ||
+                !r.Number(note, "volume", prefix, 0, 1, false, n.volume)) {
+                return false;
+            }
+            d.notes.push_back(n);
+        }
     }
     if (!r.Number(source, "frequency", "", 0, 20000, true, d.frequency)) {
         return false;
@@ -149,6 +175,23 @@ bool ParseSynthDescription(const Json& source, SynthDescription& out, std::strin
 }
 
 AudioClip SynthesizeClip(const SynthDescription& d) {
+    if (!d.notes.empty()) {
+        AudioClip tune;
+        tune.name = d.name;
+        tune.channels = 1;
+        tune.sampleRate = std::max(d.sampleRate, 1);
+        for (const SynthNote& note : d.notes) {
+            SynthDescription one = d;
+            one.notes.clear();
+            one.frequency = note.frequency;
+            one.endFrequency = note.endFrequency;
+            one.duration = note.duration;
+            one.volume = d.volume * std::clamp(note.volume, 0.f, 1.f);
+            const AudioClip part = SynthesizeClip(one);
+            tune.samples.insert(tune.samples.end(), part.samples.begin(), part.samples.end());
+        }
+        return tune;
+    }
     AudioClip clip;
     clip.name = d.name;
     clip.channels = 1;
@@ -197,8 +240,12 @@ AudioClip SynthesizeClip(const SynthDescription& d) {
         const double step = std::min(f / rate, 0.5);
         double wave = 0.0;
         switch (d.waveform) {
-        case SynthWaveform::Sine: wave = std::sin(2.0 * Pi * phase); break;
-        case SynthWaveform::Triangle: wave = 1.0 - 4.0 * std::fabs(phase - 0.5); break;
+        case SynthWaveform::Sine:
+            wave = std::sin(2.0 * Pi * phase);
+            break;
+        case SynthWaveform::Triangle:
+            wave = 1.0 - 4.0 * std::fabs(phase - 0.5);
+            break;
         case SynthWaveform::Square: {
             // Band-limited edges: a naive square aliases into a harsh buzz.
             const auto p = static_cast<float>(phase);

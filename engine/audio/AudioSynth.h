@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioClip.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -22,6 +22,15 @@ struct SynthEnvelope {
     float release = 0.05f;
 };
 
+// One note of a tune: the description's waveform and envelope at this pitch and length, its level
+// a share of the description's volume (0 is a rest).
+struct SynthNote {
+    float frequency = 440.f;
+    float endFrequency = 440.f;
+    float duration = 0.25f;
+    float volume = 1.f;
+};
+
 struct SynthDescription {
     std::string name;
     SynthWaveform waveform = SynthWaveform::Sine;
@@ -32,12 +41,19 @@ struct SynthDescription {
     SynthEnvelope envelope;
     int sampleRate = 44100;
     uint32_t seed = 1; // noise only
+    // When given, the clip is these notes one after another (up to MaxSynthNotes) in place of
+    // the single sweep; each note's frequency, endFrequency and duration replace the top-level ones.
+    std::vector<SynthNote> notes;
 };
+
+inline constexpr size_t MaxSynthNotes = 1024;
 
 // The form (every key but "waveform" optional; "endFrequency" defaults to "frequency"):
 //   { "waveform": "sine", "frequency": 660, "endFrequency": 990, "duration": 0.12, "volume": 0.6,
 //     "envelope": { "attack": 0.005, "decay": 0.03, "sustain": 0.5, "release": 0.06 },
 //     "sampleRate": 44100, "seed": 3 }
+// A tune adds "notes": [ { "frequency": 523, "duration": 0.25 }, { "frequency": 659, "endFrequency": 600,
+//     "duration": 0.5, "volume": 0.8 }, ... ]; "frequency" may then be left out at the top.
 // On failure returns false with a message naming the key, and leaves `out` untouched.
 bool ParseSynthDescription(const nlohmann::json& source, SynthDescription& out, std::string& error);
 

@@ -17,7 +17,9 @@ VirtualCamera* FindLiveVirtualCamera(Engine& engine) {
     return best;
 }
 
-Camera* CameraBrain::OutputCamera() const { return GetComponent<Camera>(); }
+Camera* CameraBrain::OutputCamera() const {
+    return GetComponent<Camera>();
+}
 
 void CameraBrain::ManualUpdate(float dt) {
     VirtualCamera* rig = FindLiveVirtualCamera(GetEngine());
@@ -36,9 +38,12 @@ void CameraBrain::ManualUpdate(float dt) {
     float aspect = camera ? camera->Aspect() : 1.f;
     rig->Evaluate(lens, aspect, dt);
     Transform& rigTransform = rig->GetTransform();
-    GetTransform().SetPositionAndRotation(rigTransform.Position(), rigTransform.Rotation());
+    const Quat rotation = rigTransform.Rotation();
+    GetTransform().SetPositionAndRotation(rigTransform.Position() + rotation * positionOffset, rotation);
 }
 
-void CameraBrain::LateUpdate() { ManualUpdate(GetEngine().GetTime().deltaTime); }
+void CameraBrain::LateUpdate() {
+    ManualUpdate(GetEngine().GetTime().deltaTime);
+}
 
 } // namespace Engine

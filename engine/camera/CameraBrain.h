@@ -19,6 +19,10 @@ public:
     // Chooses the live rig, evaluates it for dt seconds and copies its pose to the camera.
     void ManualUpdate(float dt);
 
+    // Added to the live rig's position, along the camera's own axes, after the rig has placed it:
+    // how a shake reaches a camera that the rig moves every frame.
+    Vec3 positionOffset{0.f};
+
     void LateUpdate() override;
 
 private:

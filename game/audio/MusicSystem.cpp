@@ -49,6 +49,8 @@ void MusicSystem::Play(std::string_view name, MusicType musicType) {
     }
     if (music->Clip() != source->clip || !source->IsPlaying()) {
         staticAudioSource->Play(*music, false);
+        // A piece authored to loop plays on; the authored flag is what decides.
+        source->loop = music->Loop();
     }
 }
 

@@ -3,8 +3,10 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "game/ui/feedback/Confetti.h"
 #include "game/ui/tutorials/TapHandTutorial.h"
 #include "game/ui/tutorials/TurnTutorial.h"
 
@@ -24,7 +26,7 @@ namespace {
 // The game's content playing one short level: two bags in her hands, the guy turns after 1.5 s.
 class TeachingLevel {
 public:
-    explicit TeachingLevel(float firstTurn = 1.5f) {
+    explicit TeachingLevel(float firstTurn = 1.5f, int length = 60) {
         root = fs::temp_directory_path() /
                ("bagdash-feel-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
         fs::remove_all(root);
@@ -32,7 +34,9 @@ public:
         std::ofstream(root / "levels/Teach.json")
             << R"({"type": "LevelData", "fields": {"levelControllerType": "DefaultLevelController", "id": "Teach",
               "characterData": {"percent": 0.04, "initialDummyShoppingBagCount": 2},
-              "platformData": [{"length": 60, "width": 6.0, "shoppingBagData": [], "trashData": [], "girlData": []}],
+              "platformData": [{"length": )" +
+                   std::to_string(length) +
+                   R"(, "width": 6.0, "shoppingBagData": [], "trashData": [], "girlData": []}],
               "suspectData": {"minFirstSuspectPeriod": )" +
                    std::to_string(firstTurn) + R"(, "maxFirstSuspectPeriod": )" + std::to_string(firstTurn) +
                    R"(},
@@ -199,6 +203,44 @@ TEST(CameraScenario, SteeringAcrossTheBandKeepsTheStreetSteady) {
     EXPECT_LT(maxYaw, 10.f);
     Engine::Camera* camera = Engine::Camera::FindWithTag(s.GetEngine(), "MAINCamera");
     EXPECT_GT(nearest, camera->lens.nearClipPlane);
+}
+
+// The top of the stairs: the kick shakes the camera and ends where the rig wants it; the win
+// bursts the confetti from the in-game pool, which the next level's load sweeps away.
+TEST(CuesScenario, TheKickShakesTheCameraAndTheWinBurstsConfetti) {
+    TeachingLevel level(60.f, 14);
+    Options o;
+    o.contentDir = level.Path();
+    o.frameTime = 1.f / 30.f;
+    Session s(o);
+    s.SetInstaller(InstallGame);
+    std::string error;
+    ASSERT_TRUE(s.Boot(error)) << error;
+    while (s.GetEngine().GetTime().time < 1.0) {
+        s.Step();
+    }
+    s.Platform().Press(Engine::Vec2(540.f, 900.f));
+    auto* brain =
+        Engine::Camera::FindWithTag(s.GetEngine(), "MAINCamera")->GetComponent<Engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    float largestOffset = 0.f;
+    for (int i = 0; i < 900 && s.Trace().Find("GameWonEvent") < 0; ++i) {
+        s.Step();
+        largestOffset = std::max(largestOffset, glm::length(brain->positionOffset));
+        if (s.Trace().Find("CharacterReachedLevelEndTopEvent") < 0) {
+            EXPECT_EQ(brain->positionOffset, Engine::Vec3(0.f)) << "no shake before the kick";
+        }
+    }
+    ASSERT_GE(s.Trace().Find("CharacterReachedLevelEndTopEvent"), 0);
+    ASSERT_GE(s.Trace().Find("GameWonEvent"), 0);
+    EXPECT_GT(largestOffset, 0.05f);
+    for (int i = 0; i < 30; ++i) {
+        s.Step();
+    }
+    EXPECT_EQ(brain->positionOffset, Engine::Vec3(0.f));
+    auto bursts = s.GetEngine().FindAllOfType<BrindleGames::Feedback::Confetti>();
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_GT(bursts[0]->Age(), 0.f);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "engine/audio/AudioSynth.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -107,20 +106,59 @@ TEST_P(ParseSynthErrors, NameTheKeyAndLeaveTheOutputAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseSynthErrors,
-    ::testing::Values(BadSynth{R"(42)", "expected an object"},
-                      BadSynth{R"({})", "synth waveform: expected one of"},
-                      BadSynth{R"({"waveform":"saw"})", "got \"saw\""},
-                      BadSynth{R"({"waveform":"sine","frequency":0})", "synth frequency: expected a number in (0, 20000]"},
-                      BadSynth{R"({"waveform":"sine","frequency":"high"})", "synth frequency"},
-                      BadSynth{R"({"waveform":"sine","duration":-1})", "synth duration"},
-                      BadSynth{R"({"waveform":"sine","duration":60})", "synth duration"},
-                      BadSynth{R"({"waveform":"sine","volume":1.5})", "synth volume: expected a number in [0, 1], got 1.5"},
-                      BadSynth{R"({"waveform":"sine","envelope":[1,2]})", "synth envelope: expected an object"},
-                      BadSynth{R"({"waveform":"sine","envelope":{"sustain":2}})", "synth envelope.sustain"},
-                      BadSynth{R"({"waveform":"sine","envelope":{"hold":0.1}})", "synth envelope.hold: unknown key"},
-                      BadSynth{R"({"waveform":"sine","sampleRate":44100.5})", "synth sampleRate"},
-                      BadSynth{R"({"waveform":"sine","seed":-3})", "synth seed"},
-                      BadSynth{R"({"waveform":"sine","pitch":2})", "synth pitch: unknown key"}));
+    ::testing::Values(
+        BadSynth{R"(42)", "expected an object"}, BadSynth{R"({})", "synth waveform: expected one of"},
+        BadSynth{R"({"waveform":"saw"})", "got \"saw\""},
+        BadSynth{R"({"waveform":"sine","frequency":0})", "synth frequency: expected a number in (0, 20000]"},
+        BadSynth{R"({"waveform":"sine","frequency":"high"})", "synth frequency"},
+        BadSynth{R"({"waveform":"sine","duration":-1})", "synth duration"},
+        BadSynth{R"({"waveform":"sine","duration":60})", "synth duration"},
+        BadSynth{R"({"waveform":"sine","volume":1.5})", "synth volume: expected a number in [0, 1], got 1.5"},
+        BadSynth{R"({"waveform":"sine","envelope":[1,2]})", "synth envelope: expected an object"},
+        BadSynth{R"({"waveform":"sine","envelope":{"sustain":2}})", "synth envelope.sustain"},
+        BadSynth{R"({"waveform":"sine","envelope":{"hold":0.1}})", "synth envelope.hold: unknown key"},
+        BadSynth{R"({"waveform":"sine","sampleRate":44100.5})", "synth sampleRate"},
+        BadSynth{R"({"waveform":"sine","seed":-3})", "synth seed"},
+        BadSynth{R"({"waveform":"sine","pitch":2})", "synth pitch: unknown key"},
+        BadSynth{R"({"waveform":"sine","notes":[]})", "synth notes: expected a list of 1 to"},
+        BadSynth{R"({"waveform":"sine","notes":[{"frequency":440}]})",
+                 "synth notes[0]: expected an object with frequency and duration"},
+        BadSynth{
+            R"({"waveform":"sine","notes":[{"frequency":440,"duration":0.1},{"frequency":-1,"duration":1}]})",
+            "synth notes[1].frequency"},
+        BadSynth{R"({"waveform":"sine","notes":[{"frequency":440,"duration":0.1,"pan":1}]})",
+                 "synth notes[0].pan: unknown key"}));
+
+// A tune is its notes one after another: the lengths add up, a rest is silent, and each note has
+// its own pitch (counted by the zero crossings of a sine).
+TEST(AudioSynth, NotesFollowOneAnotherEachAtItsPitchAndARestIsSilent) {
+    SynthDescription d;
+    std::string error;
+    ASSERT_TRUE(Engine::ParseSynthDescription(nlohmann::json::parse(R"({"waveform": "sine", "volume": 0.5,
+        "sampleRate": 8000, "envelope": {"attack": 0, "decay": 0, "sustain": 1, "release": 0},
+        "notes": [{"frequency": 200, "duration": 0.5}, {"frequency": 400, "duration": 0.25, "volume": 0},
+                  {"frequency": 400, "duration": 0.5}]})"),
+                                              d, error))
+        << error;
+    ASSERT_EQ(d.notes.size(), 3u);
+    const Engine::AudioClip clip = Engine::SynthesizeClip(d);
+    ASSERT_EQ(clip.FrameCount(), 8000 * 5 / 4);
+    auto crossings = [&](int from, int to) {
+        int n = 0;
+        for (int i = from + 1; i < to; ++i) {
+            n += (clip.samples[static_cast<size_t>(i - 1)] < 0.f) !=
+                 (clip.samples[static_cast<size_t>(i)] < 0.f);
+        }
+        return n;
+    };
+    EXPECT_NEAR(crossings(0, 4000), 200, 3);
+    float rest = 0.f;
+    for (int i = 4000; i < 6000; ++i) {
+        rest = std::max(rest, std::abs(clip.samples[static_cast<size_t>(i)]));
+    }
+    EXPECT_EQ(rest, 0.f);
+    EXPECT_NEAR(crossings(6000, 10000), 400, 3);
+}
 
 TEST(AudioClip, SixteenBitRoundTripAndSaturation) {
     const int16_t pcm[] = {0, 16384, -32768, 32767};
