@@ -172,7 +172,9 @@ TEST(EconomyContent, TemplatesAndAssetsLoad) {
     EXPECT_TRUE(errors.Empty()) << errors.ToString();
     ASSERT_NE(music, nullptr);
     ASSERT_NE(music->Clip(), nullptr);
-    EXPECT_NEAR(music->Clip()->Length(), 8.f, 0.01f);
+    // A tune that takes a while to come round again, not one short glide.
+    EXPECT_GT(music->Clip()->Length(), 12.f);
+    EXPECT_TRUE(music->Loop());
 }
 
 } // namespace
