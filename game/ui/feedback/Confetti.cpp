@@ -11,10 +11,8 @@ void Confetti::OnEnable() {
     Burst();
 }
 
-// Directions come from the engine's seeded random numbers, so a replay bursts the same way.
 void Confetti::Burst() {
     Engine::Transform& root = GetTransform();
-    Engine::Random& random = GetEngine().GetRandom();
     pieces.resize(static_cast<size_t>(root.ChildCount()));
     for (int i = 0; i < root.ChildCount(); ++i) {
         Piece& p = pieces[static_cast<size_t>(i)];

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/pool/ObjectPool.h"
 
 #include <vector>
@@ -38,6 +39,8 @@ private:
         float spinSpeed = 0.f;
     };
     std::vector<Piece> pieces;
+    // Its own numbers: a burst must not change what the game's seeded numbers give the level.
+    Engine::Random random{0x5EEDC0FFEEULL};
     float age = 0.f;
 };
 
