@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the game's sprites (content/sprites/*.png) from shapes described here.
+"""Draws the game's sprites (content/sprites/*.png) and textures (content/textures/*.png).
 
 The sprites are made by this script and nothing else: run it again after changing a shape and
 commit the pictures it writes. Only the Python standard library is used. Shapes are signed
 distance fields, so every edge is anti-aliased without supersampling.
 
-    python3 scripts/make-sprites.py [--out content/sprites]
+    python3 scripts/make-sprites.py [--out content/sprites] [--textures content/textures]
 """
 
 import argparse
@@ -288,6 +288,31 @@ def sign(mark):
     return base + [(glyph, hexc('#3A2A1A'))]
 
 
+def track_tiles():
+    """Floor tiles of the walkway, white so the material's colour shows through: three 2 m tiles
+    across, two along (the path mesh repeats the picture every 4 m), a soft checker with thin grout
+    lines, so that walking shows speed."""
+    tile, w, h = 32, 96, 64
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            tx, ty = x // tile, y // tile
+            v = 255 if (tx + ty) % 2 == 0 else 236
+            gx, gy = x % tile, y % tile
+            if gx == 0 or gy == 0:
+                v = 205
+            elif gx == 1 or gy == 1:
+                v = min(v, 228)
+            row += bytes((v, v, v, 255))
+        rows.append(bytes(row))
+    return w, h, rows
+
+
+def textures():
+    return {'TrackTiles': track_tiles()}
+
+
 def sprites():
     out = {key: (S, S, layers) for key, layers in emoji_sprites().items()}
     out['ui/CoinIcon'] = (S, S, coin())
@@ -301,8 +326,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument('--out', default=os.path.join(here, '..', 'content', 'sprites'))
+    parser.add_argument('--textures', default=os.path.join(here, '..', 'content', 'textures'))
     parser.add_argument('--only', help='draw just this key')
     args = parser.parse_args()
+    for key, (w, h, rows) in sorted(textures().items()):
+        if args.only and key != args.only:
+            continue
+        path = os.path.join(args.textures, key + '.png')
+        write_png(path, w, h, rows)
+        print(os.path.relpath(path))
     for key, (w, h, layers) in sorted(sprites().items()):
         if args.only and key != args.only:
             continue

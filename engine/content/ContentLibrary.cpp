@@ -329,7 +329,7 @@ bool ContentLibrary::AttachTo(Engine& engine, ContentErrors& errors) {
 bool ContentLibrary::AttachToBoot(Engine& engine, std::string& scene, std::string& error) {
     ContentErrors errors;
     // A sprite without its picture would be drawn as a bare rectangle: refuse to start instead.
-    if (!AttachTo(engine, errors) || !CheckSprites(root, errors)) {
+    if (!AttachTo(engine, errors) || !CheckSprites(root, errors) || !CheckTextures(root, errors)) {
         error = errors.ToString();
         return false;
     }

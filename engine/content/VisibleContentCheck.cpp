@@ -140,6 +140,34 @@ bool CheckSprites(const std::string& root, ContentErrors& errors) {
     return ok;
 }
 
+bool CheckTextures(const std::string& root, ContentErrors& errors) {
+    bool ok = true;
+    for (const fs::path& file : JsonFilesUnder(fs::path(root) / "assets")) {
+        Json json;
+        if (!ReadJsonFile(file, json) || !json.is_object() || json.value("type", Json()) != "Material") {
+            continue;
+        }
+        const Json fields = json.value("fields", Json::object());
+        if (!fields.is_object() || !fields.contains("texture") || !fields["texture"].is_string()) {
+            continue;
+        }
+        const std::string texture = fields["texture"].get<std::string>();
+        if (texture.empty()) {
+            continue;
+        }
+        const std::string name = fs::relative(file, root).generic_string();
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(root) / texture, ec)) {
+            errors.Add(name, "/fields/texture", "texture '" + texture + "' is missing");
+            ok = false;
+        } else if (!LooksLikePng(fs::path(root) / texture)) {
+            errors.Add(name, "/fields/texture", "texture '" + texture + "' is not a PNG file");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 namespace {
 
 struct TemplateDrawCheck {
@@ -250,8 +278,9 @@ bool CheckVisibleTemplates(const std::string& root, ContentErrors& errors) {
 
 bool CheckVisibleContent(const std::string& root, ContentErrors& errors) {
     bool sprites = CheckSprites(root, errors);
+    bool textures = CheckTextures(root, errors);
     bool templates = CheckVisibleTemplates(root, errors);
-    return sprites && templates;
+    return sprites && textures && templates;
 }
 
 } // namespace Engine

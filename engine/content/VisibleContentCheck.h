@@ -34,6 +34,8 @@ std::vector<SpriteMention> FindSpriteMentions(const std::string& root);
 
 // A missing or unreadable sprite picture is an error at the file that names the key.
 bool CheckSprites(const std::string& root, ContentErrors& errors);
+// The same for the texture of a Material asset (a PNG path under root).
+bool CheckTextures(const std::string& root, ContentErrors& errors);
 // A template under templates/gameplay/ with no MeshRenderer, TextMesh, Image or Text anywhere in
 // its tree (following template instances) is an error unless look/Visible.json calls it a container.
 bool CheckVisibleTemplates(const std::string& root, ContentErrors& errors);

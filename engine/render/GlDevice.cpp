@@ -262,6 +262,11 @@ const GlDevice::Texture& GlDevice::TextureFor(const std::string& key, bool sprit
     if (LoadPng(path, image, error)) {
         t.id = MakeTexture(image.width, image.height, GL_RGBA, image.rgba.data(), true);
         t.ok = true;
+        if (!sprite) {
+            // Material textures tile (floor tiles along a path mesh's running length).
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
     } else if (!sprite) {
         Debug::LogWarning("texture '" + key + "': " + error);
         t.id = textures[""].id;

@@ -15,10 +15,13 @@ int PaletteTint::IndexFor(Vec3 position, float cellSize, int colorCount) {
     const float cell = cellSize > 0.f ? cellSize : 0.05f;
     auto q = [cell](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v / cell))); };
     // Height is left out: a prop lifted off its spot is still the prop of that spot.
-    uint32_t h = q(position.x) * 0x9E3779B1u ^ (q(position.z) + 0x7F4A7C15u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
+    uint32_t h = q(position.x) * 73856093u ^ q(position.z) * 19349663u;
+    // The finaliser of MurmurHash3: neighbouring places end up far apart.
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
     return static_cast<int>(h % static_cast<uint32_t>(colorCount));
 }
 

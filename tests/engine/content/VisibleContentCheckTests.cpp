@@ -93,6 +93,20 @@ TEST_F(ContentFolder, SpriteKeysAreFoundInAssetsAndNestedRecords) {
     }
 }
 
+TEST_F(ContentFolder, MaterialTexturesMustExist) {
+    Write("assets/look/Track.json",
+          R"({ "type": "Material", "fields": { "texture": "textures/Tiles.png" } })");
+    Write("assets/look/Plain.json", R"({ "type": "Material", "fields": { "texture": "" } })");
+    ContentErrors errors;
+    EXPECT_FALSE(CheckTextures(root.string(), errors));
+    ASSERT_EQ(errors.Count(), 1) << errors.ToString();
+    EXPECT_EQ(errors[0].file, "assets/look/Track.json");
+    EXPECT_TRUE(errors.Contains("texture 'textures/Tiles.png' is missing"));
+    Write("textures/Tiles.png", std::string("\x89PNG\r\n\x1a\n", 8));
+    errors.Clear();
+    EXPECT_TRUE(CheckTextures(root.string(), errors)) << errors.ToString();
+}
+
 TEST_F(ContentFolder, GameplayTemplatesMustDrawSomething) {
     Write("templates/look/BagModel.json", R"({ "name": "BagModel", "components": [
         { "type": "MeshRenderer", "fields": {} } ] })");
