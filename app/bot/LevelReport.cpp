@@ -54,6 +54,14 @@ bool LoadTargets(const std::string& path, Targets& targets, std::string& error) 
             return false;
         }
         LevelTarget t;
+        if (entry.contains("idea") && !entry["idea"].is_string()) {
+            error = at + "/idea: expected a text";
+            return false;
+        }
+        if (entry.contains("boss") && !entry["boss"].is_boolean()) {
+            error = at + "/boss: expected true or false";
+            return false;
+        }
         t.idea = entry.value("idea", "");
         t.boss = entry.value("boss", false);
         if (!entry.contains("minStairs") || !entry["minStairs"].is_number_integer() ||

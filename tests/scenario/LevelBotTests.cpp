@@ -11,6 +11,8 @@
 #include "game/framework/Brindle.h"
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -114,5 +116,54 @@ TEST(CatalogueSession, WinsEveryLevelInOrderAndComesBackToTheFirst) {
     EXPECT_EQ(again.levelId, ids.front());
     EXPECT_TRUE(again.Won()) << Describe(again);
 }
+
+// A targets file an author got wrong is refused with the file and the place named.
+struct BadTargets {
+    const char* name;
+    const char* json; // null: no file at all
+    const char* expected;
+};
+void PrintTo(const BadTargets& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TargetsFile : public testing::TestWithParam<BadTargets> {};
+
+TEST_P(TargetsFile, IsRefusedWithTheFileAndThePlace) {
+    const BadTargets c = GetParam();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bagdash-targets-" + std::string(c.name) + ".json");
+    std::filesystem::remove(path);
+    if (c.json) {
+        std::ofstream(path) << c.json;
+    }
+    Bot::Targets targets;
+    std::string error;
+    EXPECT_FALSE(Bot::LoadTargets(path.string(), targets, error));
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TargetsFile,
+    testing::Values(
+        BadTargets{"Missing", nullptr, "cannot be read"},
+        BadTargets{"NotJson", "{ seeds", "not a JSON object"},
+        BadTargets{"NoSeeds", R"({"testSeeds": [3], "levels": {}})", "/reportSeeds"},
+        BadTargets{"NegativeSeed", R"({"reportSeeds": [-1], "testSeeds": [3], "levels": {}})",
+                   "/reportSeeds"},
+        BadTargets{"NoStairs",
+                   R"({"reportSeeds": [1], "testSeeds": [3], "levels": {"L": {"playTime": [1, 2]}}})",
+                   "/levels/L/minStairs"},
+        BadTargets{"IdeaNotText",
+                   R"({"reportSeeds": [1], "testSeeds": [3], "levels": {"L": {"idea": 4, "minStairs": 1,
+                       "playTime": [1, 2]}}})",
+                   "/levels/L/idea"},
+        BadTargets{
+            "BandBackwards",
+            R"({"reportSeeds": [1], "testSeeds": [3], "levels": {"L": {"minStairs": 1, "playTime": [9, 2]}}})",
+            "/levels/L/playTime"}),
+    [](const testing::TestParamInfo<BadTargets>& info) { return std::string(info.param.name); });
 
 } // namespace
