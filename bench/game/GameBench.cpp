@@ -3,7 +3,7 @@
 // per frame (median and 99th percentile) and heap allocations per frame (all frames and the worst
 // one), and checks first that the play still writes the recorded event trace.
 //
-//   bench_game [--content DIR] [--fixtures DIR] [--only NAME] [--repeat N]
+//   bench_game [--content DIR] [--fixtures DIR] [--only NAME] [--repeat N] [--where]
 //
 // Configurations: "level" (the level as authored), "length x5" (five times as long, five times the
 // records), "stacked x10" (ten platform records at one spot) and "renderer" (the renderer planning
@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <execinfo.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -33,6 +35,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// --where: prints the call stack of every allocation in the measured frames.
+bool printAllocations = false;
+void PrintAllocation(std::size_t size) {
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    char line[64];
+    const int len = std::snprintf(line, sizeof line, "--- allocation of %zu bytes\n", size);
+    (void)!write(2, line, static_cast<size_t>(len));
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+}
 
 struct FrameSample {
     double micros = 0.0;
@@ -59,6 +72,9 @@ double Percentile(std::vector<double> v, double p) {
 [[gnu::noinline]] void MeasureFrames(Runner::Session& s, Engine::RenderSystem* renderer,
                                      std::vector<FrameSample>& out, std::vector<double>& planMicros) {
     BENCH_CALLGRIND_START();
+    if (printAllocations) {
+        BenchSupport::onAllocation = PrintAllocation;
+    }
     for (long long f = LevelPlay::FirstMeasuredFrame; f <= LevelPlay::LastMeasuredFrame; ++f) {
         const long long before = BenchSupport::Allocations();
         const auto start = Clock::now();
@@ -74,6 +90,7 @@ double Percentile(std::vector<double> v, double p) {
         out.push_back({std::chrono::duration<double, std::micro>(end - start).count(),
                        BenchSupport::Allocations() - before});
     }
+    BenchSupport::onAllocation = nullptr;
     BENCH_CALLGRIND_STOP();
 }
 
@@ -177,6 +194,8 @@ int main(int argc, char** argv) {
             fixture.fixtures = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
             only = argv[++i];
+        } else if (arg == "--where") {
+            printAllocations = true;
         } else if (arg == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else {

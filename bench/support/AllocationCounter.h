@@ -10,10 +10,15 @@
 namespace BenchSupport {
 inline std::atomic<long long> allocationCount{0};
 inline long long Allocations() { return allocationCount.load(std::memory_order_relaxed); }
+// When set, each allocation calls it (to find where steady frames allocate); it must not allocate.
+inline void (*onAllocation)(std::size_t size) = nullptr;
 } // namespace BenchSupport
 
 void* operator new(std::size_t size) {
     BenchSupport::allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (BenchSupport::onAllocation) {
+        BenchSupport::onAllocation(size);
+    }
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }

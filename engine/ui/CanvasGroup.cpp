@@ -2,19 +2,18 @@
 
 #include "engine/core/SceneObject.h"
 
-#include <vector>
-
 namespace Engine {
 
 CanvasGroupState EffectiveCanvasGroup(const SceneObject& object) {
     CanvasGroupState state;
-    std::vector<CanvasGroup*> groups;
+    // Asked for every raycast target on every pointer move: no list, just the components.
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        groups.clear();
-        t->GetSceneObject().GetComponents<CanvasGroup>(groups);
+        const SceneObject& o = t->GetSceneObject();
         bool stop = false;
-        for (CanvasGroup* g : groups) {
-            if (!g->Enabled()) {
+        for (int i = 0; i < o.ComponentCount(); ++i) {
+            Component& c = o.GetComponentAt(i);
+            auto* g = c.State().destroyed ? nullptr : c.As<CanvasGroup>();
+            if (!g || !g->Enabled()) {
                 continue;
             }
             state.alpha *= g->alpha;

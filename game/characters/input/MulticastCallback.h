@@ -28,6 +28,18 @@ public:
         if (entries.empty()) {
             return;
         }
+        // Drags invoke this every frame: a snapshot on the stack unless there are many subscribers.
+        constexpr size_t Inline = 8;
+        if (entries.size() <= Inline) {
+            Entry snapshot[Inline];
+            const size_t n = entries.size();
+            std::copy(entries.begin(), entries.end(), snapshot);
+            for (size_t i = 0; i < n; ++i) {
+                const Entry& e = snapshot[i];
+                Engine::Guard("input callback", [&] { e.call(e.receiver, args...); });
+            }
+            return;
+        }
         std::vector<Entry> snapshot = entries;
         for (const Entry& e : snapshot) {
             Engine::Guard("input callback", [&] { e.call(e.receiver, args...); });
@@ -42,9 +54,9 @@ private:
         (static_cast<R*>(receiver)->*Method)(args...);
     }
     struct Entry {
-        void* receiver;
-        void (*call)(void*, Args...);
-        const void* identity;
+        void* receiver = nullptr;
+        void (*call)(void*, Args...) = nullptr;
+        const void* identity = nullptr;
         bool operator==(const Entry& o) const { return receiver == o.receiver && identity == o.identity; }
     };
     std::vector<Entry> entries;
