@@ -50,6 +50,7 @@ void PrintAllocation(std::size_t size) {
 struct FrameSample {
     double micros = 0.0;
     long long allocations = 0;
+    bool steady = false; // no event was sent on the bus and no frame task started or ended in this frame
 };
 
 struct Figures {
@@ -70,13 +71,18 @@ double Percentile(std::vector<double> v, double p) {
 // Steps the session up to the first measured frame, then measures each frame to the last one.
 // Kept out of line: the callgrind script counts instructions inside this function only.
 [[gnu::noinline]] void MeasureFrames(Runner::Session& s, Engine::RenderSystem* renderer,
-                                     std::vector<FrameSample>& out, std::vector<double>& planMicros) {
+                                     std::vector<FrameSample>& out, std::vector<double>& planMicros,
+                                     const LevelPlay::EventCounter& events) {
+    out.reserve(static_cast<size_t>(LevelPlay::LastMeasuredFrame - LevelPlay::FirstMeasuredFrame + 1));
+    planMicros.reserve(out.capacity());
     BENCH_CALLGRIND_START();
     if (printAllocations) {
         BenchSupport::onAllocation = PrintAllocation;
     }
     for (long long f = LevelPlay::FirstMeasuredFrame; f <= LevelPlay::LastMeasuredFrame; ++f) {
         const long long before = BenchSupport::Allocations();
+        const long long eventsBefore = events.Count();
+        const uint64_t tasksBefore = s.GetEngine().Tasks().StartedCount() + s.GetEngine().Tasks().EndedCount();
         const auto start = Clock::now();
         if (!s.Step()) {
             break;
@@ -88,7 +94,12 @@ double Percentile(std::vector<double> v, double p) {
         }
         const auto end = Clock::now();
         out.push_back({std::chrono::duration<double, std::micro>(end - start).count(),
-                       BenchSupport::Allocations() - before});
+                       BenchSupport::Allocations() - before,
+                       events.Count() == eventsBefore &&
+                           s.GetEngine().Tasks().StartedCount() + s.GetEngine().Tasks().EndedCount() == tasksBefore});
+        if (printAllocations) {
+            std::fprintf(stderr, "=== frame %lld %s\n", f, out.back().steady ? "steady" : "with events");
+        }
     }
     BenchSupport::onAllocation = nullptr;
     BENCH_CALLGRIND_STOP();
@@ -104,7 +115,8 @@ bool Play(const LevelPlay::Fixture& fixture, const std::string& name, bool withR
     if (!session) {
         return false;
     }
-    LevelPlay::StopTracing();
+    LevelPlay::EventCounter events;
+    LevelPlay::StopTracing(&events);
     std::unique_ptr<Engine::RenderSystem> renderer;
     if (withRenderer) {
         renderer = std::make_unique<Engine::RenderSystem>();
@@ -124,7 +136,8 @@ bool Play(const LevelPlay::Fixture& fixture, const std::string& name, bool withR
     }
     figures.name = name;
     std::vector<double> plan;
-    MeasureFrames(*session, renderer.get(), figures.frames, plan);
+    MeasureFrames(*session, renderer.get(), figures.frames, plan, events);
+    LevelPlay::StopTracing();
     figures.planMicros = Percentile(plan, 0.5);
     return true;
 }
@@ -162,16 +175,21 @@ void Print(const Figures& f) {
     std::vector<double> allocs;
     long long worst = 0;
     long long total = 0;
+    long long steadyFrames = 0;
+    long long steadyAllocations = 0;
     for (const FrameSample& s : f.frames) {
         micros.push_back(s.micros);
         allocs.push_back(static_cast<double>(s.allocations));
         worst = std::max(worst, s.allocations);
         total += s.allocations;
+        steadyFrames += s.steady ? 1 : 0;
+        steadyAllocations += s.steady ? s.allocations : 0;
     }
     const double n = std::max<double>(1.0, static_cast<double>(f.frames.size()));
-    std::printf("%-12s %6zu frames  median %8.1f us  p99 %8.1f us  allocations/frame %6.2f (worst %lld)",
+    std::printf("%-12s %6zu frames  median %8.1f us  p99 %8.1f us  allocations/frame %6.2f (worst %lld; "
+                "%lld in %lld steady frames)",
                 f.name.c_str(), f.frames.size(), Percentile(micros, 0.5), Percentile(micros, 0.99),
-                static_cast<double>(total) / n, worst);
+                static_cast<double>(total) / n, worst, steadyAllocations, steadyFrames);
     if (f.planMicros > 0.0) {
         std::printf("  planning median %8.1f us", f.planMicros);
     }

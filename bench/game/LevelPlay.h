@@ -136,9 +136,24 @@ inline std::unique_ptr<Runner::Session> Boot(const std::string& contentDir, cons
     return session;
 }
 
-// Detaches the bus from the trace, so that what is measured is the game and not the recording.
-inline void StopTracing() {
-    BrindleGames::EventSystem::EventManager::SetTraceSink(nullptr);
+// Counts the events sent on the bus instead of recording them, so that what is measured is the game
+// and not the recording. A frame in which no event was sent and no frame task started or ended is
+// a steady frame: walking and steering, pointer moving or not, and nothing beginning or ending.
+class EventCounter final : public BrindleGames::EventSystem::EventTraceSink {
+public:
+    void OnSend(const BrindleGames::EventSystem::EventTraceRecord& record) override {
+        (void)record;
+        ++count;
+    }
+    long long Count() const { return count; }
+
+private:
+    long long count = 0;
+};
+
+// Detaches the bus from the session's trace; with a counter, events are counted from then on.
+inline void StopTracing(EventCounter* counter = nullptr) {
+    BrindleGames::EventSystem::EventManager::SetTraceSink(counter);
 }
 
 // The trace in the form `bagdash run --trace` writes it.

@@ -5,7 +5,53 @@
 
 #include <cassert>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BAGDASH_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define BAGDASH_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define BAGDASH_POISON(p, n) ((void)(p), (void)(n))
+#define BAGDASH_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace Engine {
+
+namespace {
+// Frames up to 4 KiB in 64-byte classes; a freed frame waits (poisoned but for its link under the
+// address sanitizer, which so still catches a use after the task ended) for the next of its class.
+constexpr std::size_t FrameClassBytes = 64;
+constexpr std::size_t FrameClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* freeFrames[FrameClasses] = {};
+} // namespace
+
+void* AllocateTaskFrame(std::size_t size) {
+    const std::size_t cls = (size + FrameClassBytes - 1) / FrameClassBytes;
+    if (cls == 0 || cls >= FrameClasses) {
+        return ::operator new(size);
+    }
+    if (FreeFrame* f = freeFrames[cls]) {
+        BAGDASH_UNPOISON(f, cls * FrameClassBytes);
+        freeFrames[cls] = f->next;
+        return f;
+    }
+    return ::operator new(cls * FrameClassBytes);
+}
+
+void FreeTaskFrame(void* frame, std::size_t size) noexcept {
+    const std::size_t cls = (size + FrameClassBytes - 1) / FrameClassBytes;
+    if (cls == 0 || cls >= FrameClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[cls];
+    freeFrames[cls] = f;
+    // The link stays readable, so that the leak checker sees the parked frames as held.
+    BAGDASH_POISON(reinterpret_cast<char*>(f) + sizeof(FreeFrame), cls * FrameClassBytes - sizeof(FreeFrame));
+}
 
 Task& Task::operator=(Task&& other) noexcept {
     if (this != &other) {
@@ -38,6 +84,7 @@ TaskScheduler::~TaskScheduler() {
 }
 
 TaskSlot& TaskScheduler::Allocate() {
+    ++startedCount;
     TaskSlot* slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();
@@ -142,6 +189,7 @@ void TaskScheduler::Resume(TaskSlot& slot) {
 }
 
 void TaskScheduler::Finish(TaskSlot& slot) {
+    ++endedCount;
     bool failed = false;
     bool completed = slot.handle.done();
     if (completed) {

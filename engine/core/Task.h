@@ -31,11 +31,19 @@ class TaskRunner;
 class TaskScheduler;
 struct TaskSlot;
 
+// Coroutine frames come from free lists by size, so that starting a task in the middle of a level
+// (a throw, a sign popping up) reuses the frame of an earlier one instead of allocating.
+void* AllocateTaskFrame(std::size_t size);
+void FreeTaskFrame(void* frame, std::size_t size) noexcept;
+
 class [[nodiscard]] Task {
 public:
     struct promise_type {
         TaskSlot* slot = nullptr;
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return AllocateTaskFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FreeTaskFrame(frame, size); }
 
         Task get_return_object() { return Task(co::coroutine_handle<promise_type>::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
@@ -106,6 +114,10 @@ public:
 
     const Time& GetTime() const { return time; }
     int LiveCount() const { return liveCount; }
+    // Tasks started and ended so far (for tools that tell the frames where something began or
+    // ended from the rest).
+    uint64_t StartedCount() const { return startedCount; }
+    uint64_t EndedCount() const { return endedCount; }
 
     // The three points of the frame where waiting tasks resume.
     void RunFrameQueue();
@@ -129,6 +141,8 @@ private:
     void WakeParent(TaskHandle parent, TaskHandle self, bool failed);
     void FreeSlot(TaskSlot& slot);
     void RunQueue(std::vector<Entry>& queue, std::vector<Entry>& spare);
+    uint64_t startedCount = 0;
+    uint64_t endedCount = 0;
 
     const Time& time;
     std::deque<TaskSlot> slots;

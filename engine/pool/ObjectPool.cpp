@@ -30,6 +30,9 @@ ObjectPool::Instance& ObjectPool::Create(const Template& source) {
     for (IPoolListener* l : object.GetComponentsInChildren<IPoolListener>(true)) {
         record.listeners.emplace_back(l);
     }
+    // Room to park every instance of the template, so that returning one never allocates.
+    auto& parked = inactive[&source];
+    parked.reserve(static_cast<size_t>(++createdOf[&source]));
     return instances.emplace(object.InstanceId(), std::move(record)).first->second;
 }
 

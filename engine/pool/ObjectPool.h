@@ -76,6 +76,7 @@ private:
     Ref<SceneObject> container;
     std::unordered_map<uint64_t, Instance> instances;
     std::unordered_map<const Template*, std::vector<uint64_t>> inactive;
+    std::unordered_map<const Template*, int> createdOf;
 };
 
 } // namespace Engine

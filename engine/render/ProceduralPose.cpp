@@ -10,6 +10,9 @@ namespace Engine {
 
 void ProceduralPose::Awake() {
     animator = GetSceneObject().GetComponentInParent<Animator>(true);
+    // A figure meets its poses one by one during a level; room for their parts from the start.
+    parts.reserve(32);
+    posePartOf.reserve(32);
 }
 
 ProceduralPose::Part* ProceduralPose::PartFor(const std::string& path) {
