@@ -12,9 +12,10 @@ const Material& Of(const DrawItem& i) { return i.material ? *i.material : Defaul
 
 // Materials that draw alike batch together even when they are different assets: the colour
 // travels with each instance.
+// References, not copies: the sort compares keys many times a frame.
 auto StateKey(const DrawItem& i) {
     const Material& m = Of(i);
-    return std::make_tuple(i.mesh, m.texture, m.lit, m.doubleSided);
+    return std::tie(i.mesh, m.texture, m.lit, m.doubleSided);
 }
 } // namespace
 
@@ -37,7 +38,7 @@ void RenderQueue::Build() {
         order[i] = static_cast<int>(i);
     }
     auto transparent = [&](int i) { return Of(items[static_cast<size_t>(i)]).transparent; };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    auto before = [&](int a, int b) {
         const DrawItem& x = items[static_cast<size_t>(a)];
         const DrawItem& y = items[static_cast<size_t>(b)];
         bool tx = transparent(a), ty = transparent(b);
@@ -48,7 +49,9 @@ void RenderQueue::Build() {
             return x.depth > y.depth;
         }
         return StateKey(x) < StateKey(y);
-    });
+    };
+    // The order a stable sort gives (ties stay in the order added), without its buffer each frame.
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return before(a, b) || (!before(b, a) && a < b); });
     batches.clear();
     instances.clear();
     instances.reserve(items.size());

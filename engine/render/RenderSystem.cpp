@@ -19,6 +19,7 @@ RenderSystem::~RenderSystem() = default;
 bool RenderSystem::SetContentFolder(const std::string& folder, std::string& error) {
     // The web build ships the font baked ahead of time (bagdash-fontbake) instead of the font file.
     const std::string baked = folder + "/fonts/" + BakedFontFile;
+    texts.Clear(); // laid out with the font that goes now
     bool ok = std::filesystem::exists(baked)
                   ? font.LoadBaked(baked, error)
                   : font.LoadFile(folder + "/fonts/DejaVuSans.ttf", 48.f, 1024, error);
@@ -116,6 +117,7 @@ const FramePlan& RenderSystem::Plan(Engine& engine) {
         settings.cullingMask = camera.cullingMask;
         settings.subject = subject;
         settings.shadowStrength = light.shadowStrength;
+        settings.texts = &texts;
         pass.pixelRect = settings.view.pixelRect;
         pass.clearFlags = static_cast<int>(camera.clearFlags);
         pass.background = camera.backgroundColor;
@@ -141,6 +143,7 @@ const FramePlan& RenderSystem::Plan(Engine& engine) {
     });
     UiCollectSettings ui;
     ui.font = &font;
+    ui.texts = &texts;
     if (device) {
         ui.hasSprite = [this](const std::string& key) { return device->HasSprite(key); };
     }
@@ -172,6 +175,7 @@ const FramePlan& RenderSystem::Plan(Engine& engine) {
     }
     stats.drawCalls += plan.overlay.DrawCalls();
     stats.triangles += static_cast<long long>(plan.overlay.vertices.size()) / 3;
+    texts.EndFrame();
     return plan;
 }
 

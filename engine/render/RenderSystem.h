@@ -10,6 +10,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/TextLayoutCache.h"
 #include "engine/render/UiMesh.h"
 
 #include <memory>
@@ -77,6 +78,7 @@ private:
     MeshCache meshes;
     FramePlan plan;
     RenderStats stats;
+    TextLayoutCache texts;
     std::vector<Camera*> cameraList;
     std::vector<Canvas*> canvasList;
     Ref<Camera> stageCamera;

@@ -5,6 +5,7 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLayoutCache.h"
 #include "engine/render/TextMesh.h"
 #include "engine/spline/ExtrudedPathMesh.h"
 
@@ -96,7 +97,9 @@ struct Walker {
             !(settings.cullingMask & (1u << (static_cast<unsigned>(t.layer) & 31u)))) {
             return;
         }
-        TextLayout layout = font->Layout(t.text, t.size);
+        TextLayout fresh;
+        const TextLayout& layout = settings.texts ? settings.texts->Get(*font, t.InstanceId(), t.text, t.size)
+                                                  : (fresh = font->Layout(t.text, t.size));
         // Read from -z: local +x runs to the viewer's right when the camera looks along +z.
         const Mat4 mvp = viewProjection * t.GetTransform().LocalToWorldMatrix();
         Vec2 origin{-layout.size.x * t.anchor.x, layout.size.y * (1.f - t.anchor.y)};

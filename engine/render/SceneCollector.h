@@ -16,6 +16,7 @@ namespace Engine {
 class Engine;
 class FontAtlas;
 class SceneObject;
+class TextLayoutCache;
 
 struct CollectSettings {
     CameraView view;
@@ -23,6 +24,8 @@ struct CollectSettings {
     // Only this subtree is drawn (the screenshot of one template); null draws every open scene.
     const SceneObject* subject = nullptr;
     float shadowStrength = 0.35f;
+    // Keeps the layouts of world text between frames; null lays text out every time.
+    TextLayoutCache* texts = nullptr;
 };
 
 // Appends to queue and text; returns how many renderers were culled.

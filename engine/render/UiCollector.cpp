@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/FontAtlas.h"
+#include "engine/render/TextLayoutCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -74,8 +75,13 @@ struct UiWalker {
             return;
         }
         Vec2 align = AlignmentFraction(text.alignment);
-        TextLayout layout = font->Layout(text.text, text.fontSize, text.wordWrap ? r.width : 0.f, align.x,
-                                         text.characterSpacing);
+        const float maxWidth = text.wordWrap ? r.width : 0.f;
+        TextLayout fresh;
+        const TextLayout& layout =
+            settings.texts
+                ? settings.texts->Get(*font, text.InstanceId(), text.text, text.fontSize, maxWidth, align.x,
+                                      text.characterSpacing)
+                : (fresh = font->Layout(text.text, text.fontSize, maxWidth, align.x, text.characterSpacing));
         float blockWidth = text.wordWrap ? r.width : layout.size.x;
         Vec2 origin{r.x + (r.width - blockWidth) * align.x,
                     r.y + r.height - (r.height - layout.size.y) * (1.f - align.y)};

@@ -13,6 +13,7 @@ namespace Engine {
 
 class Canvas;
 class FontAtlas;
+class TextLayoutCache;
 
 struct UiCollectSettings {
     // Canvas world space to clip space: the screen ortho for an overlay, the camera's otherwise.
@@ -21,6 +22,8 @@ struct UiCollectSettings {
     // Whether a sprite key has a texture; those without draw as plain rounded rectangles.
     std::function<bool(const std::string&)> hasSprite;
     bool depthTest = false;
+    // Keeps the layouts of UI text between frames; null lays text out every time.
+    TextLayoutCache* texts = nullptr;
 };
 
 void CollectCanvas(const Canvas& root, const UiCollectSettings& settings, UiMesh& out);
