@@ -31,7 +31,8 @@ if [ "$build" -eq 1 ]; then
   # emscripten's JS optimiser needs Debian's acorn.
   export NODE_PATH=/usr/share/nodejs
   cmake --preset web >/dev/null
-  cmake --build --preset web -j "$(nproc)"
+  # The game only: the page needs nothing else (the font baker comes with it).
+  cmake --build --preset web -j "$(nproc)" --target bagdash-web
 fi
 
 out=build/web/bin

@@ -174,34 +174,38 @@ bool ParseSynthDescription(const Json& source, SynthDescription& out, std::strin
     return true;
 }
 
-AudioClip SynthesizeClip(const SynthDescription& d) {
-    if (!d.notes.empty()) {
-        AudioClip tune;
-        tune.name = d.name;
-        tune.channels = 1;
-        tune.sampleRate = std::max(d.sampleRate, 1);
-        for (const SynthNote& note : d.notes) {
-            SynthDescription one = d;
-            one.notes.clear();
-            one.frequency = note.frequency;
-            one.endFrequency = note.endFrequency;
-            one.duration = note.duration;
-            one.volume = d.volume * std::clamp(note.volume, 0.f, 1.f);
-            const AudioClip part = SynthesizeClip(one);
-            tune.samples.insert(tune.samples.end(), part.samples.begin(), part.samples.end());
-        }
-        return tune;
+namespace {
+
+// The description of each note of a tune, or the description itself for a single sweep.
+std::vector<SynthDescription> Notes(const SynthDescription& d) {
+    if (d.notes.empty()) {
+        return {d};
     }
-    AudioClip clip;
-    clip.name = d.name;
-    clip.channels = 1;
-    clip.sampleRate = std::max(d.sampleRate, 1);
-    const double rate = clip.sampleRate;
+    std::vector<SynthDescription> out;
+    for (const SynthNote& note : d.notes) {
+        SynthDescription one = d;
+        one.notes.clear();
+        one.frequency = note.frequency;
+        one.endFrequency = note.endFrequency;
+        one.duration = note.duration;
+        one.volume = d.volume * std::clamp(note.volume, 0.f, 1.f);
+        out.push_back(std::move(one));
+    }
+    return out;
+}
+
+size_t FramesOf(const SynthDescription& d) {
+    return static_cast<size_t>(
+        std::llround(std::max(d.duration, 0.f) * static_cast<double>(std::max(d.sampleRate, 1))));
+}
+
+// Fills FramesOf(d) samples from out (one sweep, no notes).
+void Render(const SynthDescription& d, float* out) {
+    const double rate = std::max(d.sampleRate, 1);
     const double duration = std::max(d.duration, 0.f);
-    const auto frames = static_cast<size_t>(std::llround(duration * rate));
-    clip.samples.resize(frames);
+    const size_t frames = FramesOf(d);
     if (frames == 0) {
-        return clip;
+        return;
     }
 
     double attack = std::max(d.envelope.attack, 0.f);
@@ -234,9 +238,11 @@ AudioClip SynthesizeClip(const SynthDescription& d) {
     double phase = 0.0;
     uint32_t noise = d.seed ? d.seed : 0x9E3779B9u;
     double filtered = 0.0;
-    for (size_t i = 0; i < frames; ++i) {
+    // The exponential sweep as one factor per sample instead of a power per sample.
+    const double sweep = std::pow(f1 / f0, 1.0 / (duration * rate));
+    double f = f0;
+    for (size_t i = 0; i < frames; ++i, f *= sweep) {
         const double t = static_cast<double>(i) / rate;
-        const double f = f0 * std::pow(f1 / f0, t / duration);
         const double step = std::min(f / rate, 0.5);
         double wave = 0.0;
         switch (d.waveform) {
@@ -271,8 +277,49 @@ AudioClip SynthesizeClip(const SynthDescription& d) {
         phase += step;
         phase -= std::floor(phase);
         const double sample = std::clamp(wave, -1.0, 1.0) * envelope(t) * volume;
-        clip.samples[i] = static_cast<float>(std::clamp(sample, -1.0, 1.0));
+        out[i] = static_cast<float>(std::clamp(sample, -1.0, 1.0));
     }
+}
+
+void RenderAll(const std::vector<SynthDescription>& notes, std::vector<float>& out) {
+    size_t at = 0;
+    for (const SynthDescription& note : notes) {
+        Render(note, out.data() + at);
+        at += FramesOf(note);
+    }
+}
+
+AudioClip EmptyClipFor(const SynthDescription& d) {
+    AudioClip clip;
+    clip.name = d.name;
+    clip.channels = 1;
+    clip.sampleRate = std::max(d.sampleRate, 1);
+    return clip;
+}
+
+size_t TotalFrames(const std::vector<SynthDescription>& notes) {
+    size_t frames = 0;
+    for (const SynthDescription& note : notes) {
+        frames += FramesOf(note);
+    }
+    return frames;
+}
+
+} // namespace
+
+AudioClip SynthesizeClip(const SynthDescription& d) {
+    AudioClip clip = EmptyClipFor(d);
+    const std::vector<SynthDescription> notes = Notes(d);
+    clip.samples.resize(TotalFrames(notes));
+    RenderAll(notes, clip.samples);
+    return clip;
+}
+
+AudioClip SynthesizeClipLater(const SynthDescription& d) {
+    AudioClip clip = EmptyClipFor(d);
+    std::vector<SynthDescription> notes = Notes(d);
+    const auto frames = static_cast<int>(TotalFrames(notes));
+    clip.RenderLater(frames, [notes = std::move(notes)](std::vector<float>& out) { RenderAll(notes, out); });
     return clip;
 }
 

@@ -59,5 +59,7 @@ bool ParseSynthDescription(const nlohmann::json& source, SynthDescription& out, 
 
 // A mono clip of round(duration x sampleRate) frames, every sample within [-volume, volume].
 AudioClip SynthesizeClip(const SynthDescription& description);
+// The same clip, made the first time its samples are needed (what content loading uses).
+AudioClip SynthesizeClipLater(const SynthDescription& description);
 
 } // namespace Engine

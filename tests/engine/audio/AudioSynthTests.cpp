@@ -1,8 +1,10 @@
 #include "engine/audio/AudioSynth.h"
+#include "engine/audio/SilentAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -171,6 +173,71 @@ TEST(AudioClip, SixteenBitRoundTripAndSaturation) {
     EXPECT_EQ(back[0], 32767);
     EXPECT_EQ(back[2], -32767);
     EXPECT_EQ(back[3], 32766);
+}
+
+} // namespace
+
+namespace {
+
+// Content loading makes every clip this way; a game that never plays a sound never pays for it.
+TEST(SynthesisLater, KnowsItsLengthAtOnceAndMakesTheSamplesOnFirstUse) {
+    const SynthWaveform waveforms[] = {SynthWaveform::Sine, SynthWaveform::Triangle, SynthWaveform::Square,
+                                       SynthWaveform::Noise};
+    for (SynthWaveform w : waveforms) {
+        SynthDescription d;
+        d.name = "Later";
+        d.waveform = w;
+        d.frequency = 300.f;
+        d.endFrequency = 900.f;
+        d.duration = 0.25f;
+        if (w == SynthWaveform::Square) {
+            // A tune too: its notes one after another, with a rest.
+            d.notes = {{300.f, 300.f, 0.1f, 1.f}, {500.f, 400.f, 0.05f, 0.f}, {700.f, 700.f, 0.1f, 0.5f}};
+        }
+        const Engine::AudioClip now = Engine::SynthesizeClip(d);
+        const Engine::AudioClip later = Engine::SynthesizeClipLater(d);
+        EXPECT_FALSE(later.IsRendered());
+        EXPECT_EQ(later.FrameCount(), now.FrameCount());
+        EXPECT_FLOAT_EQ(later.Length(), now.Length());
+        EXPECT_GT(later.Length(), 0.2f);
+        EXPECT_FALSE(later.IsRendered()) << "asking for the length made the samples";
+        EXPECT_EQ(later.Samples(), now.samples);
+        EXPECT_TRUE(later.IsRendered());
+        EXPECT_EQ(later.ToInt16(), now.ToInt16());
+    }
+}
+
+TEST(SynthesisLater, TheSilentBackendPlaysWithoutMakingSamples) {
+    SynthDescription d;
+    d.duration = 0.5f;
+    auto clip = std::make_shared<const Engine::AudioClip>(Engine::SynthesizeClipLater(d));
+    Engine::SilentAudioBackend silent;
+    ASSERT_TRUE(silent.Start(1, clip, {}));
+    silent.Advance(0.1);
+    EXPECT_FALSE(silent.IsFinished(1));
+    EXPECT_FALSE(clip->IsRendered());
+}
+
+TEST(Synthesis, TheSweepEndsAtTheEndFrequency) {
+    // A square wave's period shows its pitch: count the sign changes in the first and last tenth.
+    SynthDescription d;
+    d.waveform = SynthWaveform::Square;
+    d.frequency = 200.f;
+    d.endFrequency = 800.f;
+    d.duration = 1.f;
+    d.envelope = {0.f, 0.f, 1.f, 0.f};
+    const Engine::AudioClip clip = Engine::SynthesizeClip(d);
+    auto crossings = [&](size_t from, size_t to) {
+        int n = 0;
+        for (size_t i = from + 1; i < to; ++i) {
+            n += (clip.samples[i - 1] < 0.f) != (clip.samples[i] < 0.f);
+        }
+        return n;
+    };
+    const size_t tenth = clip.samples.size() / 10;
+    // 200 Hz rising to about 230 Hz in the first tenth: ~43 crossings; 700 to 800 Hz in the last: ~150.
+    EXPECT_NEAR(crossings(0, tenth), 43, 4);
+    EXPECT_NEAR(crossings(clip.samples.size() - tenth, clip.samples.size()), 150, 6);
 }
 
 } // namespace
