@@ -21,7 +21,7 @@ TEST_F(ContentAssets, AnAnimatorControllerLoadsFromItsFile) {
     EXPECT_EQ(a->controller->defaultState, a->controller->FindState("Idle"));
 }
 
-TEST_F(ContentAssets, ASynthClipIsMadeWhenItsAssetLoads) {
+TEST_F(ContentAssets, ASynthClipIsReadyWhenItsAssetLoadsAndMadeOnFirstUse) {
     const auto* a = library.LoadAsset<AudioClipAsset>("audio/Beep", errors);
     ASSERT_TRUE(a) << errors.ToString();
     ASSERT_TRUE(a->clip);
@@ -30,8 +30,9 @@ TEST_F(ContentAssets, ASynthClipIsMadeWhenItsAssetLoads) {
     EXPECT_EQ(a->clip->FrameCount(), 800);
     EXPECT_EQ(a->description.waveform, SynthWaveform::Square);
     EXPECT_FLOAT_EQ(a->description.endFrequency, 990.f);
+    EXPECT_FALSE(a->clip->IsRendered()) << "loading content makes no samples";
     float peak = 0.f;
-    for (float s : a->clip->samples) {
+    for (float s : a->clip->Samples()) {
         peak = std::max(peak, std::fabs(s));
     }
     EXPECT_GT(peak, 0.f);
