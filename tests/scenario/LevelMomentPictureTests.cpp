@@ -272,6 +272,7 @@ protected:
                 return held >= 0.4;
             });
             camera.Add("suspicion", After("SuspectStartedEvent", 0.75));
+            camera.Add("relief", After("SuspectFinishedUnsuccesfullyEvent", 0.3));
             camera.Add("stairs", After("LevelEndTriggeredEvent", 1.6));
             camera.Add("won", After("GameWonEvent", 2.2));
         }));
@@ -341,6 +342,18 @@ TEST_F(WonLevel1, TheSignStandsAboveHisHeadDuringASuspicion) {
     // ...and not down at his body or feet.
     const Region below = Around({p.signAnchor.x, p.signAnchor.y + 0.12f * Height, 0.f}, 0.12f, 0.f, 0.1f);
     EXPECT_LT(ShareOf(p.image, FromHex("#E8202E"), below, 0.05f), 0.004f) << "the sign sits below his head";
+}
+
+TEST_F(WonLevel1, ARelievedEmojiPopsUpOverHimWhenHeMissedHer) {
+    const Picture& p = Moment("relief");
+    if (p.frame < 0) {
+        return;
+    }
+    ASSERT_GE(p.signAnchor.z, 0.f) << "his head is out of view";
+    // The emoji sprite (a yellow face with its darker rim), near his head rather than at his feet.
+    const Region overHim = Around(p.signAnchor, 0.2f, 0.18f, 0.08f);
+    EXPECT_GT(ShareOf(p.image, FromHex("#FFD23F"), overHim, 0.04f), 0.01f) << "no emoji over him";
+    EXPECT_GT(ShareOf(p.image, FromHex("#C98A12"), overHim, 0.04f), 0.001f) << "the emoji is not its sprite";
 }
 
 TEST_F(WonLevel1, TheStairsAreInView) {
