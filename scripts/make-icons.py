@@ -91,7 +91,13 @@ def close(x, y):
     return (segment_distance(x, y, -0.6, -0.6, 0.6, 0.6) < w or segment_distance(x, y, -0.6, 0.6, 0.6, -0.6) < w)
 
 
-ICONS = {"icon_settings": gear, "icon_restart": restart, "icon_close": close}
+def arrow(x, y):
+    shaft = -0.75 < x < 0.15 and abs(y) < 0.13
+    head = 0.0 <= x < 0.8 and abs(y) < (0.8 - x) * 0.75
+    return shaft or head
+
+
+ICONS = {"icon_arrow": arrow, "icon_settings": gear, "icon_restart": restart, "icon_close": close}
 
 
 def main():

@@ -1,11 +1,11 @@
 #include "game/economy/EconomyContent.h"
 
 #include "engine/content/TypeBuilder.h"
+#include "engine/ui/Graphic.h"
 #include "game/audio/Sound.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CurrencySystem.h"
 #include "game/economy/ScoreSystem.h"
-#include "engine/ui/Graphic.h"
 #include "game/economy/panel/CurrencyPanelHandler.h"
 #include "game/economy/panel/WinCoins.h"
 
@@ -14,7 +14,9 @@ namespace BrindleGames {
 void RegisterEconomyContent(Engine::ComponentRegistry& components, Engine::AssetRegistry& assets) {
     using Currency::CurrencyData;
     assets.Register<CurrencyData>("CurrencyData")
-        .Field("key", &CurrencyData::key).Required().Check([](const std::string& k) {
+        .Field("key", &CurrencyData::key)
+        .Required()
+        .Check([](const std::string& k) {
             return k.empty() ? std::string("a currency needs a key") : std::string();
         })
         .Field("icon", &CurrencyData::icon)
@@ -24,13 +26,15 @@ void RegisterEconomyContent(Engine::ComponentRegistry& components, Engine::Asset
         .Field("specialFormat", &CurrencyData::specialFormat)
         .Field("willTrackFlow", &CurrencyData::willTrackFlow)
         .Field("currenyPerPoint", &CurrencyData::currenyPerPoint)
-        .Field("maxAmount", &CurrencyData::maxAmount).Range(0, 2147483647);
+        .Field("maxAmount", &CurrencyData::maxAmount)
+        .Range(0, 2147483647);
     components.Register<Currency::CurrencySystem>("CurrencySystem")
         .Field("currencyAssets", &Currency::CurrencySystem::currencyAssets);
     components.Register<Scores::ScoreSystem>("ScoreSystem");
     using Currency::CurrencyPanelHandler;
     components.Register<CurrencyPanelHandler>("CurrencyPanelHandler")
-        .Field("currencyData", &CurrencyPanelHandler::currencyData).Required()
+        .Field("currencyData", &CurrencyPanelHandler::currencyData)
+        .Required()
         .Field("currencyText", &CurrencyPanelHandler::currencyText)
         .Field("currencyImage", &CurrencyPanelHandler::currencyImage)
         .Field("sound", &CurrencyPanelHandler::sound);
@@ -38,10 +42,17 @@ void RegisterEconomyContent(Engine::ComponentRegistry& components, Engine::Asset
     assets.Register<WinCoinsSettings>("WinCoinsSettings")
         .Field("enabled", &WinCoinsSettings::enabled)
         .Field("currency", &WinCoinsSettings::currency)
-        .Field("baseCoins", &WinCoinsSettings::baseCoins).Range(0, 1000000)
-        .Field("coinsPerLevel", &WinCoinsSettings::coinsPerLevel).Range(0, 1000000)
-        .Field("delaySeconds", &WinCoinsSettings::delaySeconds).Range(0, 10);
+        .Field("baseCoins", &WinCoinsSettings::baseCoins)
+        .Range(0, 1000000)
+        .Field("coinsPerLevel", &WinCoinsSettings::coinsPerLevel)
+        .Range(0, 1000000)
+        .Field("delaySeconds", &WinCoinsSettings::delaySeconds)
+        .Range(0, 10);
     components.Register<Currency::WinCoins>("WinCoins").Field("settings", &Currency::WinCoins::settings);
+    components.Register<Currency::WinCoinsCallout>("WinCoinsCallout")
+        .Field("multiplierText", &Currency::WinCoinsCallout::multiplierText)
+        .Field("coinsText", &Currency::WinCoinsCallout::coinsText)
+        .Field("multiplierPrefix", &Currency::WinCoinsCallout::multiplierPrefix);
 }
 
 } // namespace BrindleGames

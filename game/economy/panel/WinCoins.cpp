@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Graphic.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/economy/panel/CurrencyPanelHandler.h"
 #include "game/flow/LevelSystem.h"
@@ -48,6 +49,8 @@ void WinCoins::OnGamePlaying(const GameStates::GamePlayingEvent&) {
     stairsClimbed = 0;
     highestStairIndex = -1;
     kind = WinKind::Win;
+    lastMultiplier = 0;
+    lastCoins = 0;
     if (auto* levels = Brindle::GetSystem<Levels::LevelSystem>()) {
         levelNumber = levels->CurrentLevelNumber();
     }
@@ -74,8 +77,33 @@ void WinCoins::OnGameWon(const GameStates::GameWonEvent&) {
         lastShopperPosition = shopper->GetSceneObject().GetTransform().Position();
     }
     const int coins = WinCoinsFor(*settings, levelNumber, kind, highestStairIndex, stairsClimbed);
+    lastMultiplier = std::max(kind == WinKind::Win ? highestStairIndex + 1 : stairsClimbed, 1);
+    lastCoins = coins;
     if (coins > 0) {
         StartTask(Award(coins));
+    }
+}
+
+void WinCoinsCallout::OnEnable() {
+    if (!winCoins) {
+        winCoins = GetEngine().FindFirstOfType<WinCoins>();
+    }
+    shownCoins = -1;
+    LateUpdate();
+}
+
+void WinCoinsCallout::LateUpdate() {
+    WinCoins* award = winCoins.Get();
+    const int coins = award ? award->LastCoins() : 0;
+    if (coins == shownCoins) {
+        return;
+    }
+    shownCoins = coins;
+    if (Engine::Text* m = multiplierText.Get()) {
+        m->SetText(coins > 0 ? multiplierPrefix + std::to_string(award->LastMultiplier()) : std::string());
+    }
+    if (Engine::Text* c = coinsText.Get()) {
+        c->SetText(coins > 0 ? std::to_string(coins) : std::string());
     }
 }
 

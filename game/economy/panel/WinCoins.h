@@ -9,6 +9,12 @@
 #include "game/framework/events/CharacterEvents.h"
 #include "game/framework/events/GameStateEvents.h"
 
+#include <string>
+
+namespace Engine {
+class Text;
+}
+
 namespace BrindleGames::Currency {
 
 class WinCoinsSettings final : public Engine::Asset {
@@ -29,12 +35,34 @@ enum class WinKind { Win, AlternativeWin };
 int WinCoinsFor(const WinCoinsSettings& settings, int levelNumber, WinKind kind, int highestStairIndex,
                 int stairsClimbed);
 
+class WinCoins;
+
+// The won screen's line "x3 -> 30": the multiplier the stairs gave and the coins it made.
+class WinCoinsCallout final : public Engine::Component {
+public:
+    // Editor-set.
+    Engine::Ref<Engine::Text> multiplierText;
+    Engine::Ref<Engine::Text> coinsText;
+    std::string multiplierPrefix = "x";
+
+    void OnEnable() override;
+    // The award is worked out as the screen comes up; follow it until it is known.
+    void LateUpdate() override;
+
+private:
+    Engine::Ref<WinCoins> winCoins;
+    int shownCoins = -1;
+};
+
 class WinCoins final : public Engine::Component {
 public:
     const WinCoinsSettings* settings = nullptr; // editor-set; none switches the reward off
 
     int StairsClimbed() const { return stairsClimbed; }
     int HighestStairIndex() const { return highestStairIndex; }
+    // The last win's multiplier and coins (0 until a level is won, and again once play starts).
+    int LastMultiplier() const { return lastMultiplier; }
+    int LastCoins() const { return lastCoins; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,6 +80,8 @@ private:
     int stairsClimbed = 0;
     int highestStairIndex = -1;
     WinKind kind = WinKind::Win;
+    int lastMultiplier = 0;
+    int lastCoins = 0;
     Engine::Vec3 lastShopperPosition{0.f};
 };
 
