@@ -212,4 +212,41 @@ TEST(WinCoinsRule, BaseTimesTheMultiplierOfTheStairReached) {
     EXPECT_EQ(WinCoinsFor(settings, 3, WinKind::Win, 5, 6), 0);
 }
 
+// The won screen says what the stairs made: the multiplier of the stair reached and the coins.
+TEST_F(PanelTest, WinCalloutShowsTheMultiplierAndTheCoinsOfTheLastWinOnly) {
+    using EventSystem::EventManager;
+    namespace CharacterEvents = GamePlay::Characters::Events;
+    WinCoinsSettings settings;
+    settings.currency = &coin;
+    settings.baseCoins = 10;
+    settings.coinsPerLevel = 0;
+    Engine::SceneObject& awardObject = engine->CreateObject("WinCoins");
+    awardObject.AddComponent<WinCoins>().settings = &settings;
+    Engine::SceneObject& row = engine->CreateObject("Callout");
+    row.SetActive(false);
+    auto& multiplier = engine->CreateObject("Multiplier", &row.GetTransform()).AddComponent<Engine::Text>();
+    auto& coins = engine->CreateObject("Coins", &row.GetTransform()).AddComponent<Engine::Text>();
+    auto& callout = row.AddComponent<WinCoinsCallout>();
+    callout.multiplierText = &multiplier;
+    callout.coinsText = &coins;
+
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    for (int stair : {0, 1, 2}) {
+        EventManager::Send(CharacterEvents::CharacterStairBagDroppedEvent::Create(stair));
+    }
+    EventManager::Send(CharacterEvents::CharacterReachedLevelEndTopEvent::Create());
+    row.SetActive(true); // the screen comes up with the win
+    EventManager::Send(GameStates::GameWonEvent::Create(nullptr));
+    Seconds(0.04f);
+    EXPECT_EQ(multiplier.GetText(), "x3");
+    EXPECT_EQ(coins.GetText(), "30");
+
+    // The next level's play forgets it: a screen shown before the next win shows nothing stale.
+    row.SetActive(false);
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    row.SetActive(true);
+    Seconds(0.04f);
+    EXPECT_EQ(coins.GetText(), "");
+}
+
 } // namespace
