@@ -115,12 +115,15 @@ void Trace(std::string_view eventName, const CustomEvent& event);
 // The handler list of one event class, created on first use and kept for the rest of the process.
 template <class E> class EventHandlers {
 public:
-    static EventHandlers& Instance() {
-        static EventHandlers& _instance = Make();
-        return _instance;
-    }
+    // A plain static, not a function-local one: Send is on every hot path and pays no guard check.
+    static EventHandlers& Instance() { return instance; }
 
     void Register(const EventHandler<E>& handler) {
+        if (!listed) {
+            // Listed on first registration, so that ClearAllHandlers reaches every list with handlers.
+            listed = true;
+            detail::AddHandlerList([] { instance.Clear(); });
+        }
         for (const auto& h : handlers) {
             if (h == handler) {
                 return;
@@ -147,7 +150,8 @@ public:
         if (detail::traceSink) {
             detail::Trace(E::EventName, event);
         }
-        if (handlers.empty()) {
+        const size_t count = handlers.size();
+        if (count == 0) {
             return;
         }
         // Closes the list up after the outermost dispatch, also when a handler throws.
@@ -161,6 +165,14 @@ public:
                 }
             }
         } scope(*this);
+        if (count == 1) {
+            // The common case of one listener: no loop. A copy, as below, since it may grow the list.
+            EventHandler<E> handler = handlers[0];
+            if (!handler.IsEmpty()) {
+                handler(event);
+            }
+            return;
+        }
         // Entries are never moved while a dispatch runs, so the index always names the same handler;
         // anything appended lies above the starting index.
         for (size_t i = handlers.size(); i-- > 0;) {
@@ -194,15 +206,14 @@ public:
 
 private:
     EventHandlers() = default;
-    static EventHandlers& Make() {
-        static EventHandlers list;
-        detail::AddHandlerList([] { list.Clear(); });
-        return list;
-    }
+    static EventHandlers instance;
     std::vector<EventHandler<E>> handlers;
     int dispatchDepth = 0;
     bool blanks = false;
+    bool listed = false;
 };
+
+template <class E> EventHandlers<E> EventHandlers<E>::instance;
 
 class EventManager {
 public:
