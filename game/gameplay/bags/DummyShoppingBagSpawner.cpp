@@ -36,7 +36,17 @@ void DummyShoppingBagSpawner::OnCharacterSpawned(const LevelCreation::Events::Ch
     character = e.Character();
     characterRef = Engine::Ref<Engine::Component>(character);
     const Levels::LevelData* level = CurrentLevelData();
-    SpawnInitialBags(level ? level->CharacterData().InitialDummyShoppingBagCount() : 0);
+    const int initial = level ? level->CharacterData().InitialDummyShoppingBagCount() : 0;
+    // She can carry at most the bags she starts with and every bag of the level: made now, while the
+    // level loads, instead of in the frame she picks one up.
+    if (dummyShoppingBagTemplate && level) {
+        int most = initial;
+        for (const auto& platform : level->PlatformData()) {
+            most += static_cast<int>(platform.ShoppingBagData().size());
+        }
+        Engine::ObjectPool::Of(GetEngine()).Prewarm(*dummyShoppingBagTemplate, most);
+    }
+    SpawnInitialBags(initial);
 }
 
 void DummyShoppingBagSpawner::SpawnInitialBags(int count) {
