@@ -50,8 +50,26 @@ void RenderQueue::Build() {
         }
         return StateKey(x) < StateKey(y);
     };
-    // The order a stable sort gives (ties stay in the order added), without its buffer each frame.
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return before(a, b) || (!before(b, a) && a < b); });
+    // A stable merge sort (ties stay in the order added) on a buffer kept between frames, where
+    // std::stable_sort would allocate one every frame.
+    scratch.resize(order.size());
+    for (size_t width = 1; width < order.size(); width *= 2) {
+        for (size_t lo = 0; lo < order.size(); lo += 2 * width) {
+            const size_t mid = std::min(lo + width, order.size());
+            const size_t hi = std::min(lo + 2 * width, order.size());
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi) {
+                scratch[k++] = before(order[j], order[i]) ? order[j++] : order[i++];
+            }
+            while (i < mid) {
+                scratch[k++] = order[i++];
+            }
+            while (j < hi) {
+                scratch[k++] = order[j++];
+            }
+        }
+        order.swap(scratch);
+    }
     batches.clear();
     instances.clear();
     instances.reserve(items.size());

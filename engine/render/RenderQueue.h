@@ -64,6 +64,7 @@ public:
 private:
     std::vector<DrawItem> items;
     std::vector<int> order;
+    std::vector<int> scratch;
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
 };
