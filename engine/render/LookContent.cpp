@@ -33,7 +33,9 @@ void RegisterLookContent(ComponentRegistry& components, AssetRegistry& assets) {
             .Required()
             .Field("parts", &PaletteTint::parts)
             .Field("cellSize", &PaletteTint::cellSize)
-            .Range(0.001, 100);
+            .Range(0.001, 100)
+            .Field("neighbourRadius", &PaletteTint::neighbourRadius)
+            .Range(0, 1000);
     }
 }
 

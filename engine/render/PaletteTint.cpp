@@ -1,5 +1,6 @@
 #include "engine/render/PaletteTint.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -30,9 +31,34 @@ void PaletteTint::OnEnable() {
 }
 
 void PaletteTint::LateUpdate() {
-    if (pending) {
-        Apply(IndexFor(GetTransform().Position(), cellSize, static_cast<int>(colors.size())));
+    if (!pending) {
+        return;
     }
+    const int count = static_cast<int>(colors.size());
+    const Vec3 at = GetTransform().Position();
+    int index = IndexFor(at, cellSize, count);
+    if (index >= 0 && neighbourRadius > 0.f) {
+        // Once per prop as it is placed, never per frame: the scene search is affordable here.
+        std::vector<const PaletteTint*> near;
+        for (const PaletteTint* other : GetEngine().FindAllOfType<PaletteTint>()) {
+            const Vec3 d = other->GetTransform().Position() - at;
+            if (other != this && other->current >= 0 && other->colors.size() == colors.size() &&
+                d.x * d.x + d.z * d.z < neighbourRadius * neighbourRadius) {
+                near.push_back(other);
+            }
+        }
+        for (int tries = 0; tries < count; ++tries) {
+            bool taken = false;
+            for (const PaletteTint* other : near) {
+                taken = taken || other->current == index;
+            }
+            if (!taken) {
+                break;
+            }
+            index = (index + 1) % count;
+        }
+    }
+    Apply(index);
 }
 
 void PaletteTint::TakeColourOf(const PaletteTint& other) {

@@ -21,6 +21,9 @@ public:
     std::vector<std::string> parts;
     // Places closer than this (world units) count as the same place.
     float cellSize = 0.05f;
+    // A prop avoids the colours of the props already coloured within this distance (ground plane),
+    // so that neighbours differ.
+    float neighbourRadius = 6.f;
 
     // The palette index for a world position (stable across objects and runs).
     static int IndexFor(Vec3 position, float cellSize, int colorCount);

@@ -93,6 +93,24 @@ TEST(PaletteTint, APropKeepsItsColourWhenAnotherTakesItsPlace) {
         << "height and tiny offsets do not change the colour";
 }
 
+TEST(PaletteTint, NeighboursTakeDifferentColours) {
+    Engine engine;
+    std::vector<PaletteTint*> bags;
+    for (int i = 0; i < 5; ++i) {
+        auto& o = engine.CreateObject("Bag");
+        o.GetTransform().SetPosition({0.f, 0.f, 4.5f * static_cast<float>(i)});
+        auto& tint = o.AddComponent<PaletteTint>();
+        tint.colors = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1), Color(1, 1, 0), Color(0, 1, 1)};
+        bags.push_back(&tint);
+    }
+    for (PaletteTint* bag : bags) {
+        bag->LateUpdate();
+    }
+    for (size_t i = 1; i < bags.size(); ++i) {
+        EXPECT_NE(bags[i]->CurrentIndex(), bags[i - 1]->CurrentIndex()) << "bags " << i - 1 << " and " << i;
+    }
+}
+
 TEST(BlobShadow, OnlyCamerasThatSeeItsLayerDrawIt) {
     // The UI camera stands at the origin: drawing a figure's shadow there showed it edge-on, as a
     // dark line across the middle of every gameplay frame.
