@@ -139,6 +139,8 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
     TutorialFields(components.Register<EightSlideHandTutorial>("EightSlideHandTutorial"));
     components.Register<TurnTutorial>("TurnTutorial")
         .Field("levelNumbers", &TurnTutorial::levelNumbers)
+        .Field("turnsToTeach", &TurnTutorial::turnsToTeach)
+        .Range(0, 100)
         .Field("slowTimeScale", &TurnTutorial::slowTimeScale)
         .Range(0.05, 1)
         .Field("letGoText", &TurnTutorial::letGoText)

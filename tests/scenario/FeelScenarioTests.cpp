@@ -119,7 +119,8 @@ TEST_F(TeachingScenario, HisFirstTurnSlowsTimeUntilSheLetsGoAndThePromptStaysUnt
     EXPECT_EQ(Prompt(), "");
     EXPECT_EQ(s->Trace().Find("GameFailedEvent"), -1);
 
-    // Taught once a level: the next turn plays at full speed.
+    // Taught on the first turns of a level only: the turn after those plays at full speed.
+    turn->turnsToTeach = 1;
     s->Platform().Press(Engine::Vec2(540.f, 1100.f));
     const int firstTurn = s->Trace().Find("SuspectStartedEvent");
     for (int i = 0; i < 400 && s->Trace().Find("SuspectStartedEvent", firstTurn + 1) < 0; ++i) {

@@ -49,7 +49,7 @@ void TurnTutorial::OnGamePlaying(const GameStates::GamePlayingEvent&) {
     Finish();
     const int level = Windows::FlowLink::HighestLevelNumber();
     teachesThisLevel = std::find(levelNumbers.begin(), levelNumbers.end(), level) != levelNumbers.end();
-    taught = false;
+    turnsTaught = 0;
     // Play starts with the first press, which is still held.
     pointerDown = true;
 }
@@ -80,10 +80,10 @@ void TurnTutorial::OnInputEnded(const InputEvents::InputEndedEvent&) {
 }
 
 void TurnTutorial::OnSuspectStarted(const SuspectEvents::SuspectStartedEvent&) {
-    if (!teachesThisLevel || taught) {
+    if (!teachesThisLevel || turnsTaught >= turnsToTeach) {
         return;
     }
-    taught = true;
+    ++turnsTaught;
     Enter(pointerDown ? Phase::LetGo : Phase::Wait);
 }
 

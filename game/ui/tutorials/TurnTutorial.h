@@ -1,4 +1,4 @@
-// Teaches the rule that decides every level: on the first levels, the first time the guy turns
+// Teaches the rule that decides every level: on the first levels, the first times the guy turns
 // round, time slows down and a hand prompt says to let go; once she hides, it says to wait until he
 // looks away, and it goes when the suspicion is over.
 #pragma once
@@ -37,6 +37,7 @@ public:
     // Editor-set: the levels (by the highest level reached) that teach, the slowed time scale
     // while she should let go, and the prompt's two texts.
     std::vector<int> levelNumbers{1};
+    int turnsToTeach = 1;
     float slowTimeScale = 0.35f;
     std::string letGoText = "Let go!";
     std::string waitText = "Wait till he looks away";
@@ -63,7 +64,7 @@ private:
 
     Phase phase = Phase::Idle;
     bool teachesThisLevel = false;
-    bool taught = false;
+    int turnsTaught = 0;
     bool pointerDown = false;
     bool slowed = false;
     float scaleBeforeSlowing = 1.f;
