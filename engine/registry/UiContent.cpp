@@ -30,11 +30,15 @@ void RegisterUiContent(ComponentRegistry& components) {
     components.Record<CanvasScaler>("CanvasScaler")
         .Field("mode", &CanvasScaler::mode,
                {{"ConstantPixelSize", CanvasScaleMode::ConstantPixelSize},
-                {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}})
+                {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize},
+                {"Expand", CanvasScaleMode::Expand}})
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight).Range(0, 1)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Range(0, 1)
         .Field("scaleFactor", &CanvasScaler::scaleFactor)
-        .Check([](const float& f) { return f > 0.f ? std::string() : std::string("expected a positive scale factor"); });
+        .Check([](const float& f) {
+            return f > 0.f ? std::string() : std::string("expected a positive scale factor");
+        });
     components.Register<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overrideSorting", &Canvas::overrideSorting)

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -19,6 +20,9 @@ float ScaleFactorFor(const CanvasScaler& scaler, Vec2 screenSize) {
     // Blending in log space keeps the factor symmetric between a screen twice as wide and half as tall.
     float logWidth = std::log2(screenSize.x / scaler.referenceResolution.x);
     float logHeight = std::log2(screenSize.y / scaler.referenceResolution.y);
+    if (scaler.mode == CanvasScaleMode::Expand) {
+        return std::exp2(std::min(logWidth, logHeight));
+    }
     float match = Clamp01(scaler.matchWidthOrHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }

@@ -24,7 +24,10 @@ class Camera;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// Expand scales by the smaller of the width and height ratios, so the whole reference resolution
+// fits on any screen: a phone taller than the reference matches its width, a wide desktop window its
+// height, and nothing authored for the portrait layout runs off the screen.
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
 struct CanvasScaler {
     CanvasScaleMode mode = CanvasScaleMode::ScaleWithScreenSize;

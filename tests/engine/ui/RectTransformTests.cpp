@@ -92,17 +92,26 @@ struct ScaleCase {
     Vec2 screen;
     float match;
     float expected;
+    CanvasScaleMode mode = CanvasScaleMode::ScaleWithScreenSize;
 };
 
 class ScaleFactors : public testing::TestWithParam<ScaleCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScaleFactors,
-                         testing::Values(ScaleCase{{1080, 1920}, 0.f, 1.f}, ScaleCase{{2160, 3840}, 0.5f, 2.f},
-                                         ScaleCase{{540, 1920}, 0.f, 0.5f}, ScaleCase{{540, 1920}, 1.f, 1.f},
-                                         ScaleCase{{540, 1920}, 0.5f, 0.70710678f}));
+// Expand: a phone taller than the reference matches its width, a wide window or a tablet its height,
+// so the 1080 x 1920 layout always fits; the match setting plays no part.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScaleFactors,
+    testing::Values(ScaleCase{{1080, 1920}, 0.f, 1.f}, ScaleCase{{2160, 3840}, 0.5f, 2.f},
+                    ScaleCase{{540, 1920}, 0.f, 0.5f}, ScaleCase{{540, 1920}, 1.f, 1.f},
+                    ScaleCase{{540, 1920}, 0.5f, 0.70710678f},
+                    ScaleCase{{1080, 2340}, 0.f, 1.f, CanvasScaleMode::Expand},
+                    ScaleCase{{1920, 1080}, 0.f, 0.5625f, CanvasScaleMode::Expand},
+                    ScaleCase{{1536, 2048}, 0.f, 2048.f / 1920.f, CanvasScaleMode::Expand},
+                    ScaleCase{{540, 960}, 1.f, 0.5f, CanvasScaleMode::Expand}));
 
 TEST_P(ScaleFactors, FollowTheReferenceResolution) {
     CanvasScaler scaler;
+    scaler.mode = GetParam().mode;
     scaler.matchWidthOrHeight = GetParam().match;
     EXPECT_NEAR(ScaleFactorFor(scaler, GetParam().screen), GetParam().expected, 1e-5f);
 }
