@@ -95,7 +95,13 @@ int main(int argc, char** argv) {
 
     Bot::Commands botCommands(app, options.contentDir);
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is a successful "error"; any other is a bad argument, which exits 1 like a content
+        // problem rather than with the parser's own code.
+        return app.exit(e) == 0 ? 0 : 1;
+    }
 
     if (int exitCode = 0; botCommands.Chosen(exitCode)) {
         return exitCode;

@@ -29,7 +29,13 @@ int main(int argc, char** argv) {
         ->excludes(scene);
     app.add_flag("--from-above", options.fromAbove, "Draw the whole track of the level from above");
     app.add_option("--out", options.out, "PNG file to write")->required();
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is a successful "error"; any other is a bad argument, which exits 1 like a content
+        // problem rather than with the parser's own code.
+        return app.exit(e) == 0 ? 0 : 1;
+    }
 
     Screenshot::Result r = Screenshot::Take(options);
     if (r.code != Screenshot::Result::Ok) {
