@@ -1,5 +1,6 @@
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FontCoverage.h"
+#include "engine/render/TextLayoutCache.h"
 
 #include <cstring>
 #include <fstream>
@@ -184,6 +185,40 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     EXPECT_EQ(DecodeUtf8("\xFF"
                          "a"),
               (std::vector<uint32_t>{0xFFFD, 'a'}));
+}
+
+
+// Kept layouts: the same text of the same object is not laid out again, any change of text or
+// settings is, and a text nobody drew in a frame is forgotten.
+TEST_F(FontAtlasTest, TextLayoutCacheFollowsTheTextAndForgetsWhatIsNotDrawn) {
+    TextLayoutCache cache;
+    const TextLayout* first = &cache.Get(atlas, 7, "x3", 20.f);
+    EXPECT_EQ(first->quads.size(), 2u);
+    cache.EndFrame();
+    EXPECT_EQ(&cache.Get(atlas, 7, "x3", 20.f), first);
+    struct Change {
+        const char* text;
+        float size, maxWidth, align, spacing;
+    };
+    const Change changes[] = {{"x10", 20.f, 0.f, 0.f, 0.f}, {"x10", 24.f, 0.f, 0.f, 0.f},
+                              {"x10 x10", 24.f, 30.f, 0.f, 0.f}, {"x10 x10", 24.f, 30.f, 0.5f, 0.f},
+                              {"x10 x10", 24.f, 30.f, 0.5f, 12.f}};
+    for (const Change& c : changes) {
+        const TextLayout& cached = cache.Get(atlas, 7, c.text, c.size, c.maxWidth, c.align, c.spacing);
+        const TextLayout fresh = atlas.Layout(c.text, c.size, c.maxWidth, c.align, c.spacing);
+        ASSERT_EQ(cached.quads.size(), fresh.quads.size()) << c.text;
+        EXPECT_EQ(cached.size, fresh.size) << c.text;
+        EXPECT_EQ(cached.lineCount, fresh.lineCount) << c.text;
+        for (size_t i = 0; i < fresh.quads.size(); ++i) {
+            EXPECT_EQ(cached.quads[i].min, fresh.quads[i].min) << c.text;
+        }
+    }
+    cache.Get(atlas, 8, "other", 20.f);
+    EXPECT_EQ(cache.Size(), 2u);
+    cache.EndFrame();
+    cache.Get(atlas, 8, "other", 20.f);
+    cache.EndFrame(); // 7 was not drawn in this frame
+    EXPECT_EQ(cache.Size(), 1u);
 }
 
 } // namespace

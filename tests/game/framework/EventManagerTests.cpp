@@ -277,4 +277,28 @@ TEST(EventCatalogue, EveryFactoryMakesAFreshEventWithItsPayload) {
     EventManager::Send(bag);
 }
 
+
+// One handler takes a path of its own: it must still be free to leave, to bring in another (who
+// hears only the next event) and to send the same event again.
+TEST_F(EventBus, ALoneHandlerMayLeaveBringAnotherInAndSendAgain) {
+    std::vector<std::string> log;
+    Listener alone{"alone", &log, {}};
+    Listener other{"other", &log, {}};
+    int depth = 0;
+    alone.action = [&](const StartEvent& e) {
+        if (depth++ == 0) {
+            other.Register();
+            EventManager::Send(e);
+            alone.Unregister();
+        }
+    };
+    alone.Register();
+    EventManager::Send(StartEvent::Create("go"));
+    EXPECT_EQ(log, (std::vector<std::string>{"alone", "other", "alone"}));
+    log.clear();
+    EventManager::Send(StartEvent::Create("go"));
+    EXPECT_EQ(log, (std::vector<std::string>{"other"}));
+    EXPECT_EQ(EventSystem::EventHandlers<StartEvent>::Instance().Count(), 1);
+}
+
 } // namespace
