@@ -22,6 +22,7 @@
 #include "game/framework/Brindle.h"
 #include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/ShoppingBag.h"
+#include "game/gameplay/girls/Girl.h"
 #include "tests/engine/render/GpuLeaks.h"
 #include "tests/support/PictureChecks.h"
 
@@ -43,6 +44,7 @@ constexpr int Width = 270, Height = 480;
 struct SeenBag {
     Engine::Vec3 at{-1.f}; // picture pixels, y from the top; z < 0 when behind the camera
     Rgb colour;
+    bool loose = false; // held by nothing: flying in, or thrown
 };
 
 // A picture of one moment, with where the guy's sign anchor, the shopper and the bags stood on it.
@@ -117,6 +119,7 @@ public:
             }
             for (auto* bag : engine.FindAllOfType<Bags::BaseDummyShoppingBag>()) {
                 p.carriedBags.push_back(seen(*bag));
+                p.carriedBags.back().loose = bag->GetTransform().Parent() == nullptr;
             }
         }
         for (const std::string& name : shooting) {
@@ -160,6 +163,32 @@ MomentCamera::Ready After(std::string event, double delay) {
         double at = LastEventTime(s, event);
         return at >= 0.0 && Now(s) >= at + delay;
     };
+}
+
+// A thrown bag is in the air, nearer the girl it flies to than the shopper who threw it.
+bool ABagIsFlyingToAGirl(Runner::Session& s) {
+    Engine::Engine& engine = s.GetEngine();
+    BaseCharacter* her = engine.FindFirstOfType<BaseCharacter>();
+    if (!her) {
+        return false;
+    }
+    namespace Bags = BrindleGames::GamePlay::DesignElements::ShoppingBags;
+    namespace Girls = BrindleGames::GamePlay::DesignElements::Girls;
+    const auto girls = engine.FindAllOfType<Girls::BaseGirl>();
+    for (auto* bag : engine.FindAllOfType<Bags::BaseDummyShoppingBag>()) {
+        if (bag->GetTransform().Parent()) {
+            continue;
+        }
+        const Engine::Vec3 at = bag->GetTransform().Position();
+        const float toHer = glm::length(at - her->GetTransform().Position());
+        for (auto* girl : girls) {
+            const float toGirl = glm::length(at - girl->GetTransform().Position());
+            if (toHer > 0.8f && toGirl < toHer) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int CarriedBags(Runner::Session& s) {
@@ -273,6 +302,7 @@ protected:
             });
             camera.Add("suspicion", After("SuspectStartedEvent", 0.75));
             camera.Add("relief", After("SuspectFinishedUnsuccesfullyEvent", 0.3));
+            camera.Add("throw", ABagIsFlyingToAGirl);
             camera.Add("stairs", After("LevelEndTriggeredEvent", 1.6));
             camera.Add("won", After("GameWonEvent", 2.2));
         }));
@@ -354,6 +384,21 @@ TEST_F(WonLevel1, ARelievedEmojiPopsUpOverHimWhenHeMissedHer) {
     const Region overHim = Around(p.signAnchor, 0.2f, 0.18f, 0.08f);
     EXPECT_GT(ShareOf(p.image, FromHex("#FFD23F"), overHim, 0.04f), 0.01f) << "no emoji over him";
     EXPECT_GT(ShareOf(p.image, FromHex("#C98A12"), overHim, 0.04f), 0.001f) << "the emoji is not its sprite";
+}
+
+TEST_F(WonLevel1, AThrownBagShowsInFlight) {
+    const Picture& p = Moment("throw");
+    if (p.frame < 0) {
+        return;
+    }
+    std::vector<SeenBag> flying;
+    for (const SeenBag& bag : p.carriedBags) {
+        if (bag.loose) {
+            flying.push_back(bag);
+        }
+    }
+    ASSERT_FALSE(flying.empty());
+    EXPECT_GE(BagsShowingTheirColour(p.image, flying, 0.04f, 0.05f), 1) << "nothing shows in flight";
 }
 
 TEST_F(WonLevel1, TheStairsAreInView) {
