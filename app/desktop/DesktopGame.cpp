@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace Desktop {
@@ -24,12 +25,28 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+// The tools sit beside this program: name them as they can be typed from the current folder, so
+// that the hint can be copied as it stands (they are rarely on the PATH).
+std::string Beside(const char* tool) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty()) {
+        return tool;
+    }
+    const std::filesystem::path path = self.parent_path() / tool;
+    const std::filesystem::path relative = std::filesystem::relative(path, ec);
+    if (ec || relative.empty() || *relative.begin() == "..") {
+        return path.string();
+    }
+    return (std::filesystem::path(".") / relative).string();
+}
+
 int NoWindow(const std::string& why) {
     std::fprintf(stderr,
                  "bagdash: cannot open the game window: %s.\n"
-                 "  To look at the game without a display:  bagdash-screenshot --frames 240 --out game.png\n"
-                 "  To play it headless with a script:      bagdash run --seconds 10 --print-events\n",
-                 why.c_str());
+                 "  To look at the game without a display:  %s --frames 240 --out game.png\n"
+                 "  To play it headless with a script:      %s run --seconds 10 --print-events\n",
+                 why.c_str(), Beside("bagdash-screenshot").c_str(), Beside("bagdash").c_str());
     return 2;
 }
 

@@ -26,4 +26,21 @@ check 1 "$bagdash" no-such-command
 check 0 "$screenshot" --help
 check 1 "$screenshot" --frames abc --out unused.png
 check 1 "$screenshot" --frames 1
+
+# Without a display the game says so (exit 2) and names the headless tools so that the lines can be
+# run as printed, from wherever the game was started.
+hint=$(cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY "$bagdash" play 2>&1)
+got=$?
+if [[ $got -ne 2 ]]; then
+  echo "exit $got, expected 2: bagdash play without a display"
+  failed=1
+fi
+for tool in bagdash-screenshot bagdash; do
+  command=$(grep -o "[^ ]*$tool \(--frames\|run\)" <<<"$hint" | head -1 | cut -d' ' -f1)
+  if ! (cd /tmp && [[ -n $command && -x $command ]]); then
+    echo "bagdash play without a display names '$command' for $tool, which cannot be run from /tmp:"
+    echo "$hint"
+    failed=1
+  fi
+done
 exit $failed
