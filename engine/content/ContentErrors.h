@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -16,8 +18,14 @@ struct ContentError {
     std::string ToString() const;
 };
 
+// Text as it may go into a log line: bytes that are not UTF-8 become \xNN, control characters
+// become \n, \t or \u00NN, so that a damaged file cannot garble a terminal or a JSON log.
+std::string EscapeForLog(std::string_view text);
+
 class ContentErrors {
 public:
+    // A problem already listed (the same file, path and message) is not listed again: a file that
+    // several others refer to reports its problems once.
     void Add(std::string file, std::string path, std::string message);
     void Append(const ContentErrors& other);
 
@@ -32,10 +40,14 @@ public:
     void LogAll() const;
     // Every problem on its own line.
     std::string ToString() const;
-    void Clear() { items.clear(); }
+    void Clear() {
+        items.clear();
+        seen.clear();
+    }
 
 private:
     std::vector<ContentError> items;
+    std::unordered_set<std::string> seen;
 };
 
 } // namespace Engine

@@ -38,21 +38,60 @@ bool ContentLibrary::CheckKey(const std::string& key, const std::string& file, C
     return ok;
 }
 
+bool ContentLibrary::EnterReference(const std::string& file, ContentErrors& errors) {
+    if (referenceDepth >= MaxReferenceDepth) {
+        errors.Add(file, "",
+                   "templates and assets refer to one another more than " +
+                       std::to_string(MaxReferenceDepth) + " files deep");
+        return false;
+    }
+    ++referenceDepth;
+    return true;
+}
+
+namespace {
+// Runs a file load and, when it fails, keeps the problems it reported under the key.
+template <class T, class Load>
+const T* RememberFailure(std::map<std::string, ContentErrors, std::less<>>& failures, const std::string& id,
+                         ContentErrors& errors, Load load) {
+    if (auto it = failures.find(id); it != failures.end()) {
+        errors.Append(it->second);
+        return nullptr;
+    }
+    ContentErrors own;
+    const T* loaded = load(own);
+    if (!loaded) {
+        failures[id] = own;
+    }
+    errors.Append(own);
+    return loaded;
+}
+} // namespace
+
+bool ContentLibrary::HasTemplateFile(const std::string& key) const {
+    std::error_code ec;
+    return templates.count(key) > 0 || fs::exists(FullPath("templates/" + key + ".json"), ec);
+}
+
+bool ContentLibrary::HasAssetFile(const std::string& key) const {
+    std::error_code ec;
+    return assetsByKey.count(key) > 0 || fs::exists(FullPath(AssetFile(key)), ec);
+}
+
 // --- Templates -------------------------------------------------------------------------------
 
 const ContentTemplate* ContentLibrary::LoadTemplate(const std::string& key, ContentErrors& errors) {
     if (auto it = templates.find(key); it != templates.end()) {
         return it->second.get();
     }
-    std::string file = "templates/" + key + ".json";
-    if (!CheckKey(key, file, errors)) {
-        return nullptr;
-    }
-    Json json;
-    if (!ReadJsonFile(FullPath(file), file, errors, json)) {
-        return nullptr;
-    }
-    return LoadTemplateFromJson(key, json, errors);
+    return RememberFailure<ContentTemplate>(failures, "template:" + key, errors, [&](ContentErrors& own) {
+        std::string file = "templates/" + key + ".json";
+        Json json;
+        if (!CheckKey(key, file, own) || !ReadJsonFile(FullPath(file), file, own, json)) {
+            return static_cast<const ContentTemplate*>(nullptr);
+        }
+        return LoadTemplateFromJson(key, json, own);
+    });
 }
 
 const ContentTemplate* ContentLibrary::LoadTemplateFromJson(const std::string& key, const Json& json,
@@ -61,6 +100,13 @@ const ContentTemplate* ContentLibrary::LoadTemplateFromJson(const std::string& k
         return it->second.get();
     }
     std::string file = "templates/" + key + ".json";
+    if (!EnterReference(file, errors)) {
+        return nullptr;
+    }
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{referenceDepth};
     auto owned = std::make_unique<ContentTemplate>(key, file);
     ContentTemplate* t = owned.get();
     // Listed before it is read, so that fields of other templates may point back at it.
@@ -98,18 +144,18 @@ const Asset* ContentLibrary::LoadAsset(const std::string& key, ContentErrors& er
     if (auto it = assetsByKey.find(key); it != assetsByKey.end()) {
         return it->second.get();
     }
-    std::string file = AssetFile(key);
-    if (!CheckKey(key, file, errors)) {
-        return nullptr;
-    }
-    Json json;
-    if (!ReadJsonFile(FullPath(file), file, errors, json)) {
-        return nullptr;
-    }
-    return LoadAssetFromJson(key, json, errors);
+    return RememberFailure<Asset>(failures, "asset:" + key, errors, [&](ContentErrors& own) {
+        std::string file = AssetFile(key);
+        Json json;
+        if (!CheckKey(key, file, own) || !ReadJsonFile(FullPath(file), file, own, json)) {
+            return static_cast<const Asset*>(nullptr);
+        }
+        return LoadAssetFromJson(key, json, own);
+    });
 }
 
-const Asset* ContentLibrary::LoadAssetFromJson(const std::string& key, const Json& json, ContentErrors& errors) {
+const Asset* ContentLibrary::LoadAssetFromJson(const std::string& key, const Json& json,
+                                               ContentErrors& errors) {
     if (auto it = assetsByKey.find(key); it != assetsByKey.end()) {
         return it->second.get();
     }
@@ -119,6 +165,13 @@ const Asset* ContentLibrary::LoadAssetFromJson(const std::string& key, const Jso
         reader.Expected("an object with type and fields", json);
         return nullptr;
     }
+    if (!EnterReference(file, errors)) {
+        return nullptr;
+    }
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{referenceDepth};
     bool ok = CheckKnownMembers(reader, json, {"type", "fields"});
     const Json* typeIt = Member(json, "type");
     if (!typeIt) {
@@ -146,10 +199,11 @@ const Asset* ContentLibrary::LoadAssetFromJson(const std::string& key, const Jso
     assetsByKey.emplace(key, std::move(owned));
 
     ParsedFields fields;
+    static const Json noFields = Json::object();
     const Json* fieldsIt = Member(json, "fields");
     {
         ContentReader::Scope s(reader, "fields");
-        ok = type->ParseFields(fieldsIt ? *fieldsIt : Json::object(), reader, fields) && ok;
+        ok = type->ParseFields(fieldsIt ? *fieldsIt : noFields, reader, fields) && ok;
     }
     auto it = assetsByKey.find(key);
     if (!ok || reader.Failed()) {
@@ -170,6 +224,15 @@ const Asset* ContentLibrary::LoadAssetFromJson(const std::string& key, const Jso
         return nullptr;
     }
     ContentType::ApplyFields(fields, type->assetOwner(asset), NoObjects());
+    // Rules between fields are checked on the finished asset; it is refused like any other problem.
+    if (type->validate) {
+        if (std::string problem = type->validate(type->assetOwner(asset)); !problem.empty()) {
+            reader.ErrorAt("/fields", problem);
+            failedAssets.push_back(std::move(it->second));
+            assetsByKey.erase(it);
+            return nullptr;
+        }
+    }
     return asset;
 }
 
@@ -252,11 +315,15 @@ SceneManager::Loader ContentLibrary::SceneLoader() {
     return [this](Engine& engine, Scene& scene, std::string& error) {
         ContentErrors errors;
         bool ok = BuildScene(engine, scene, errors);
-        if (!errors.Empty()) {
-            errors.LogAll();
-            error = std::to_string(errors.Count()) + " content error(s); first: " + errors[0].ToString();
+        errors.LogAll();
+        if (!ok) {
+            // The cause first: the line of the file that has the problem, not the chain that led to it.
+            error = errors.Empty() ? std::string("the scene could not be built") : errors[0].ToString();
+            if (errors.Count() > 1) {
+                error += " (and " + std::to_string(errors.Count() - 1) + " more problem(s), logged above)";
+            }
         }
-        return ok && errors.Empty();
+        return ok;
     };
 }
 
@@ -307,7 +374,17 @@ bool ContentLibrary::LoadBuildList(std::vector<SceneInfo>& out, ContentErrors& e
                 reader.Error("scene '" + info.name + "' is listed twice");
             }
         }
+        if (!info.path.empty()) {
+            std::error_code ec;
+            if (!fs::is_regular_file(FullPath(info.path), ec)) {
+                ContentReader::Scope m(reader, "path");
+                reader.Error("scene file '" + info.path + "' does not exist");
+            }
+        }
         result.push_back(std::move(info));
+    }
+    if (result.empty() && !reader.Failed()) {
+        reader.Error("the build list names no scene (the first one is the scene the game boots)");
     }
     if (reader.Failed()) {
         return false;
@@ -384,16 +461,9 @@ bool ContentLibrary::LoadAll(ContentErrors& errors) {
     for (const std::string& key : JsonKeysUnder(FullPath("templates"))) {
         LoadTemplate(key, errors);
     }
+    // The game cannot boot without the build list, so a missing one is a problem too.
     std::vector<SceneInfo> build;
-    bool hasBuildList = fs::exists(FullPath(BuildListFile), ec);
-    if (hasBuildList && LoadBuildList(build, errors)) {
-        for (size_t i = 0; i < build.size(); ++i) {
-            if (!fs::exists(FullPath(build[i].path), ec)) {
-                errors.Add(BuildListFile, "/scenes/" + std::to_string(i) + "/path",
-                           "scene file '" + build[i].path + "' does not exist");
-            }
-        }
-    }
+    LoadBuildList(build, errors);
     for (const std::string& key : JsonKeysUnder(FullPath("scenes"))) {
         std::string path = "scenes/" + key + ".json";
         if (path != BuildListFile) {

@@ -47,7 +47,8 @@ public:
     // the problems in errors) when the file is missing or has any problem: no half template.
     const ContentTemplate* LoadTemplate(const std::string& key, ContentErrors& errors);
     // The same from JSON already in memory (tools and tests); file names it in messages.
-    const ContentTemplate* LoadTemplateFromJson(const std::string& key, const Json& json, ContentErrors& errors);
+    const ContentTemplate* LoadTemplateFromJson(const std::string& key, const Json& json,
+                                                ContentErrors& errors);
 
     // Assets by key: the file assets/<key>.json, { "type": "SomeType", "fields": { ... } }; level
     // assets ("levels/<name>") and the settings asset ("settings") sit at the top of the folder.
@@ -57,13 +58,20 @@ public:
 
     // A scene file, by path relative to the root ("scenes/Boot.json"): { "objects": [ ... ] }.
     const SceneRecipe* LoadSceneRecipe(const std::string& path, ContentErrors& errors);
-    const SceneRecipe* LoadSceneRecipeFromJson(const std::string& path, const Json& json, ContentErrors& errors);
+    const SceneRecipe* LoadSceneRecipeFromJson(const std::string& path, const Json& json,
+                                               ContentErrors& errors);
     // Builds the scene's roots (no hook runs: the scene manager wakes them once all are there).
     bool BuildScene(Engine& engine, Scene& scene, ContentErrors& errors);
-    // A loader for Engine::Scenes().SetLoader: logs every problem and refuses the scene on any.
+    // A loader for Engine::Scenes().SetLoader: logs every problem and refuses the scene on any that
+    // the scene cannot do without (a catalogue entry left out is logged, and the scene loads).
     SceneManager::Loader SceneLoader();
 
-    // scenes/build.json: { "scenes": [ { "name": "Boot", "path": "scenes/Boot.json" }, ... ] }.
+    // True when the key names a template or asset already in memory or a file that exists.
+    bool HasTemplateFile(const std::string& key) const;
+    bool HasAssetFile(const std::string& key) const;
+
+    // scenes/build.json: { "scenes": [ { "name": "Boot", "path": "scenes/Boot.json" }, ... ] }; it
+    // must list at least one scene, and every scene file it names must exist.
     bool LoadBuildList(std::vector<SceneInfo>& out, ContentErrors& errors);
     // Sets the engine's scene loader and build list.
     bool AttachTo(Engine& engine, ContentErrors& errors);
@@ -77,12 +85,17 @@ public:
 
     static constexpr const char* BuildListFile = "scenes/build.json";
     static constexpr const char* SettingsKey = "settings";
+    // How many files deep templates and assets may refer to one another while one is read: each
+    // reference reads the file it names before going on, so an endless chain must stop somewhere.
+    static constexpr int MaxReferenceDepth = 32;
     // The file, relative to the root, that holds the asset with this key.
     std::string AssetFile(const std::string& key) const;
 
 private:
     std::string FullPath(const std::string& relative) const { return root + "/" + relative; }
     bool CheckKey(const std::string& key, const std::string& file, ContentErrors& errors) const;
+    // Counts the files being read inside one another; false (with the problem reported) past the bound.
+    bool EnterReference(const std::string& file, ContentErrors& errors);
 
     std::string root;
     const ComponentRegistry& components;
@@ -94,6 +107,10 @@ private:
     // Objects that failed to load, kept because something read meanwhile may point at them.
     std::vector<std::unique_ptr<ContentTemplate>> failedTemplates;
     std::vector<std::unique_ptr<Asset>> failedAssets;
+    // The problems of every file that failed, by "template:<key>" or "asset:<key>": a file read once
+    // and refused is not read again, and whoever asks for it gets the same problems.
+    std::map<std::string, ContentErrors, std::less<>> failures;
+    int referenceDepth = 0;
 };
 
 template <class T> const T* ContentLibrary::LoadAsset(const std::string& key, ContentErrors& errors) {
@@ -101,7 +118,8 @@ template <class T> const T* ContentLibrary::LoadAsset(const std::string& key, Co
     const T* t = dynamic_cast<const T*>(a);
     if (a && !t) {
         errors.Add("assets/" + key + ".json", "/type",
-                   "asset '" + key + "' is a " + a->TypeName() + ", expected a " + TypeDisplayName(typeid(T)));
+                   "asset '" + key + "' is a " + a->TypeName() + ", expected a " +
+                       TypeDisplayName(typeid(T)));
     }
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentLibrary.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,63 +10,141 @@ namespace Engine {
 
 const char* JsonKindName(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
-    case Json::value_t::string: return "a string";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a bool";
+    case Json::value_t::string:
+        return "a string";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_unsigned:
+        return "an integer";
+    case Json::value_t::number_float:
+        return "a number";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "an unsupported value";
     }
 }
 
+namespace {
+
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] parse error at line 1,
+// column 2: "; the reader says where itself, so only what follows the last ": " of that prefix is kept.
+std::string LibraryMessage(const std::exception& e) {
+    std::string what = e.what();
+    if (what.rfind("[json.exception.", 0) == 0) {
+        if (auto close = what.find("] "); close != std::string::npos) {
+            what = what.substr(close + 2);
+        }
+        if (what.rfind("parse error", 0) == 0) {
+            if (auto colon = what.find(": "); colon != std::string::npos) {
+                what = what.substr(colon + 2);
+            }
+        }
+    }
+    return what;
+}
+
+std::pair<int, int> LineAndColumn(const std::string& text, size_t end) {
+    end = std::min(end, text.size());
+    int line = 1;
+    int column = 1;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+} // namespace
+
+size_t FindTooDeepNesting(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 bool ParseJsonText(const std::string& text, const std::string& file, ContentErrors& errors, Json& out) {
+    // The parser itself copes with any depth, but everything after it (copies, comparisons, the
+    // destructor, our own readers) recurses once per level: a few hundred thousand brackets would
+    // overflow the stack. No authored file comes near this bound.
+    if (size_t at = FindTooDeepNesting(text, MaxJsonDepth); at != std::string_view::npos) {
+        auto [line, column] = LineAndColumn(text, at);
+        errors.Add(file, "",
+                   "arrays and objects nest deeper than " + std::to_string(MaxJsonDepth) +
+                       " levels at line " + std::to_string(line) + ", column " + std::to_string(column));
+        return false;
+    }
     try {
         out = Json::parse(text);
         return true;
     } catch (const Json::parse_error& e) {
         // The parser counts bytes; people count lines and columns.
-        size_t end = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1;
-        int column = 1;
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, column 2: ".
-        if (auto colon = what.find(": "); colon != std::string::npos) {
-            what = what.substr(colon + 2);
-        }
-        errors.Add(file, "", "malformed JSON at line " + std::to_string(line) + ", column " +
-                                 std::to_string(column) + ": " + what);
+        auto [line, column] = LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+        errors.Add(file, "",
+                   "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                       ": " + LibraryMessage(e));
     } catch (const std::exception& e) {
-        errors.Add(file, "", std::string("malformed JSON: ") + e.what());
+        errors.Add(file, "", "malformed JSON: " + LibraryMessage(e));
     }
     return false;
 }
 
 bool ReadJsonFile(const std::string& fullPath, const std::string& file, ContentErrors& errors, Json& out) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        errors.Add(file, "", "the file is missing or cannot be read (" + fullPath + ")");
+    std::error_code ec;
+    const auto status = std::filesystem::status(fullPath, ec);
+    if (!std::filesystem::exists(status)) {
+        errors.Add(file, "", "the file does not exist (" + fullPath + ")");
         return false;
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        errors.Add(file, "", "is not a file (" + fullPath + " is a folder or a device)");
+        return false;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
+    if (in) {
+        text << in.rdbuf();
+    }
+    if (!in) {
+        errors.Add(file, "", "the file cannot be read (" + fullPath + ")");
+        return false;
+    }
     return ParseJsonText(text.str(), file, errors, out);
 }
 
 ContentReader::ContentReader(std::string f, ContentErrors& e, ContentLibrary* lib)
     : file(std::move(f)), errors(e), library(lib) {}
 
-void ContentReader::Error(std::string message) { ErrorAt(path, std::move(message)); }
+void ContentReader::Error(std::string message) {
+    ErrorAt(path, std::move(message));
+}
 
 void ContentReader::ErrorAt(const std::string& jsonPath, std::string message) {
     ++errorCount;
@@ -76,7 +155,8 @@ void ContentReader::Expected(std::string_view what, const Json& got) {
     Error("expected " + std::string(what) + ", got " + JsonKindName(got));
 }
 
-ContentReader::Scope::Scope(ContentReader& r, std::string_view key) : reader(r), previousLength(r.path.size()) {
+ContentReader::Scope::Scope(ContentReader& r, std::string_view key)
+    : reader(r), previousLength(r.path.size()) {
     reader.path += '/';
     // JSON pointer escaping, so that paths stay unambiguous.
     for (char c : key) {
@@ -95,18 +175,28 @@ ContentReader::Scope::Scope(ContentReader& r, size_t index) : reader(r), previou
     reader.path += std::to_string(index);
 }
 
-ContentReader::Scope::~Scope() { reader.path.resize(previousLength); }
+ContentReader::Scope::~Scope() {
+    reader.path.resize(previousLength);
+}
 
 const Template* ContentReader::FindTemplate(const std::string& key) {
     if (!library) {
         Error("template '" + key + "' cannot be resolved here (no content library)");
         return nullptr;
     }
+    if (!library->HasTemplateFile(key)) {
+        Error("there is no template '" + key + "' (no file templates/" + key + ".json)");
+        return nullptr;
+    }
     ContentErrors nested;
     const Template* t = library->LoadTemplate(key, nested);
+    errors.Append(nested);
     if (!t) {
-        Error("template '" + key + "' could not be loaded" +
-              (nested.Empty() ? std::string() : ": " + nested[0].ToString()));
+        if (nested.Empty()) {
+            Error("template '" + key + "' could not be loaded");
+        } else {
+            Fail();
+        }
     }
     return t;
 }
@@ -116,11 +206,19 @@ const Asset* ContentReader::FindAsset(const std::string& key) {
         Error("asset '" + key + "' cannot be resolved here (no content library)");
         return nullptr;
     }
+    if (!library->HasAssetFile(key)) {
+        Error("there is no asset '" + key + "' (no file " + library->AssetFile(key) + ")");
+        return nullptr;
+    }
     ContentErrors nested;
     const Asset* a = library->LoadAsset(key, nested);
+    errors.Append(nested);
     if (!a) {
-        Error("asset '" + key + "' could not be loaded" +
-              (nested.Empty() ? std::string() : ": " + nested[0].ToString()));
+        if (nested.Empty()) {
+            Error("asset '" + key + "' could not be loaded");
+        } else {
+            Fail();
+        }
     }
     return a;
 }
@@ -138,7 +236,8 @@ const Json* Member(const Json& json, const char* key) {
     return it == members.end() ? nullptr : &it->second;
 }
 
-bool CheckKnownMembers(ContentReader& reader, const Json& object, std::initializer_list<std::string_view> allowed) {
+bool CheckKnownMembers(ContentReader& reader, const Json& object,
+                       std::initializer_list<std::string_view> allowed) {
     bool ok = true;
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;

@@ -4,12 +4,12 @@
 
 #include "engine/content/ContentErrors.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 namespace Engine {
 
@@ -22,6 +22,13 @@ class Template;
 
 // "a string", "a number", "an array"... for "expected X, got Y" messages.
 const char* JsonKindName(const Json& value);
+
+// The deepest nesting of arrays and objects a content file may have; deeper files are refused
+// before they are parsed, so that nothing downstream recurses without a bound.
+inline constexpr int MaxJsonDepth = 128;
+// Offset of the bracket that opens level maxDepth + 1, or npos when the text stays within it.
+// Brackets inside strings do not count; the text need not be valid JSON.
+size_t FindTooDeepNesting(std::string_view text, int maxDepth);
 
 // Parses text; on malformed JSON reports the line and column and returns false.
 bool ParseJsonText(const std::string& text, const std::string& file, ContentErrors& errors, Json& out);
@@ -52,6 +59,23 @@ public:
     void ErrorAt(const std::string& jsonPath, std::string message);
     // "expected <what>, got <kind of value>"
     void Expected(std::string_view what, const Json& got);
+    // Counts a failure whose cause was reported elsewhere (in the file it comes from).
+    void Fail() { ++errorCount; }
+    // Problems reported from here on do not fail the file (they are still reported): for entries a
+    // list can do without, such as one broken level of the catalogue.
+    class Lenient {
+    public:
+        explicit Lenient(ContentReader& reader) : reader(reader), errorCount(reader.errorCount) {}
+        ~Lenient() { reader.errorCount = errorCount; }
+        Lenient(const Lenient&) = delete;
+        Lenient& operator=(const Lenient&) = delete;
+        // True when something was reported inside the scope.
+        bool Failed() const { return reader.errorCount > errorCount; }
+
+    private:
+        ContentReader& reader;
+        int errorCount;
+    };
 
     // Enters a member or element for the scope's lifetime.
     class Scope {
@@ -67,8 +91,9 @@ public:
         size_t previousLength;
     };
 
-    // Key lookups; each reports what is missing or of the wrong type. Without a library, keys are
-    // reported as unresolvable.
+    // Key lookups; each reports what is missing or of the wrong type. A key whose file does not exist
+    // is reported here; a file that exists but has problems reports them itself, once, and the
+    // lookup only fails. Without a library, keys are reported as unresolvable.
     const Template* FindTemplate(const std::string& key);
     const Asset* FindAsset(const std::string& key);
     const ContentType* FindRecordType(std::type_index type);
@@ -89,6 +114,7 @@ private:
 const Json* Member(const Json& json, const char* key);
 
 // Reports every member of object that is not among the allowed names; false if there was one.
-bool CheckKnownMembers(ContentReader& reader, const Json& object, std::initializer_list<std::string_view> allowed);
+bool CheckKnownMembers(ContentReader& reader, const Json& object,
+                       std::initializer_list<std::string_view> allowed);
 
 } // namespace Engine

@@ -40,7 +40,8 @@ using ParsedFields = std::vector<std::shared_ptr<const BoundValue>>;
 // One editor-set field: its name, a type name for messages, and how to read it.
 class FieldBinding {
 public:
-    FieldBinding(std::string name, std::string typeName) : name(std::move(name)), typeName(std::move(typeName)) {}
+    FieldBinding(std::string name, std::string typeName)
+        : name(std::move(name)), typeName(std::move(typeName)) {}
     virtual ~FieldBinding() = default;
 
     const std::string& Name() const { return name; }
@@ -61,7 +62,8 @@ enum class ContentKind { Component, Asset, Record };
 
 class ContentType {
 public:
-    ContentType(std::string name, ContentKind kind, std::type_index type) : name(std::move(name)), kind(kind), type(type) {}
+    ContentType(std::string name, ContentKind kind, std::type_index type)
+        : name(std::move(name)), kind(kind), type(type) {}
 
     const std::string& Name() const { return name; }
     ContentKind Kind() const { return kind; }
@@ -75,6 +77,10 @@ public:
     // the value the class gives them.
     bool ParseFields(const Json& object, ContentReader& reader, ParsedFields& out) const;
     static void ApplyFields(const ParsedFields& values, void* owner, const ObjectResolver& resolver);
+
+    // A rule between fields, checked on a filled instance (owner points at the registered class):
+    // empty when it holds, otherwise what is wrong. Records and assets only.
+    std::function<std::string(const void* owner)> validate;
 
     // Components.
     std::function<std::unique_ptr<Component>()> createComponent;

@@ -62,10 +62,13 @@ bool ReadFloats(const Json& value, ContentReader& reader, int count, float* out)
     for (int i = 0; i < count; ++i) {
         ContentReader::Scope s(reader, static_cast<size_t>(i));
         double d = 0;
-        if (ReadNumber(value[static_cast<size_t>(i)], reader, d)) {
-            out[i] = static_cast<float>(d);
-        } else {
+        if (!ReadNumber(value[static_cast<size_t>(i)], reader, d)) {
             ok = false;
+        } else if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            reader.Error("expected a number that fits a float, got " + NumberText(d));
+            ok = false;
+        } else {
+            out[i] = static_cast<float>(d);
         }
     }
     return ok;
@@ -82,7 +85,9 @@ bool ReadColor(const Json& value, ContentReader& reader, Color& out) {
             reader.Error("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got '" + s + "'");
             return false;
         }
-        auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f; };
+        auto channel = [&](size_t at) {
+            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.f;
+        };
         out = Color(channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.f);
         return true;
     }
@@ -109,6 +114,14 @@ bool ReadKey(const Json& value, ContentReader& reader, const char* what, std::st
     }
     key = value.get<std::string>();
     return true;
+}
+
+const ObjectResolver& NoObjects() {
+    struct None final : ObjectResolver {
+        SceneObject* FindObject(const std::string&) const override { return nullptr; }
+    };
+    static const None none;
+    return none;
 }
 
 void CheckObjectPath(ContentReader& reader, const std::string& path, std::string requirement,

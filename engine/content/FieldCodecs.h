@@ -30,13 +30,16 @@ bool ReadColor(const Json& value, ContentReader& reader, Color& out);
 bool ReadKey(const Json& value, ContentReader& reader, const char* what, std::string& key, bool& isNull);
 void CheckObjectPath(ContentReader& reader, const std::string& path, std::string requirement,
                      std::function<bool(const ContentType&)> accepts);
+// Finds no object: for checking a record before any object exists.
+const ObjectResolver& NoObjects();
 } // namespace detail
 
 // Record types: plain structs registered with a registry's Record<T>(name).
 template <class V, class = void> struct Codec {
-    static_assert(std::is_class_v<V> && std::is_default_constructible_v<V>,
-                  "unsupported field type: use int, float, double, bool, std::string, Vec2/3/4, Quat, Color, an "
-                  "enum, Ref<...>, const Template*, const SomeAsset*, std::vector of these or a registered record");
+    static_assert(
+        std::is_class_v<V> && std::is_default_constructible_v<V>,
+        "unsupported field type: use int, float, double, bool, std::string, Vec2/3/4, Quat, Color, an "
+        "enum, Ref<...>, const Template*, const SomeAsset*, std::vector of these or a registered record");
     struct Parsed {
         const ContentType* type = nullptr;
         ParsedFields fields;
@@ -48,7 +51,18 @@ template <class V, class = void> struct Codec {
             reader.Error(TypeName() + " is not a registered record type");
             return false;
         }
-        return out.type->ParseFields(value, reader, out.fields);
+        if (!out.type->ParseFields(value, reader, out.fields)) {
+            return false;
+        }
+        if (out.type->validate) {
+            V probe{};
+            ContentType::ApplyFields(out.fields, &probe, detail::NoObjects());
+            if (std::string problem = out.type->validate(&probe); !problem.empty()) {
+                reader.Error(problem);
+                return false;
+            }
+        }
+        return true;
     }
     void Apply(const Parsed& p, V& dst, const ObjectResolver& resolver) const {
         V value{};
@@ -77,7 +91,9 @@ template <> struct Codec<bool> : PlainCodec<bool> {
 
 template <> struct Codec<int> : PlainCodec<int> {
     static std::string TypeName() { return "int"; }
-    bool Parse(const Json& value, ContentReader& reader, int& out) const { return detail::ReadInt(value, reader, out); }
+    bool Parse(const Json& value, ContentReader& reader, int& out) const {
+        return detail::ReadInt(value, reader, out);
+    }
 };
 
 template <> struct Codec<double> : PlainCodec<double> {
@@ -200,10 +216,9 @@ template <class T> struct Codec<Ref<T>> {
         if constexpr (std::is_same_v<T, SceneObject>) {
             detail::CheckObjectPath(reader, out.path, {}, {});
         } else {
-            detail::CheckObjectPath(reader, out.path, "component that is a " + TypeDisplayName(typeid(T)),
-                                    [](const ContentType& type) {
-                                        return dynamic_cast<const T*>(type.Probe()) != nullptr;
-                                    });
+            detail::CheckObjectPath(
+                reader, out.path, "component that is a " + TypeDisplayName(typeid(T)),
+                [](const ContentType& type) { return dynamic_cast<const T*>(type.Probe()) != nullptr; });
         }
         return true;
     }
@@ -234,7 +249,8 @@ template <> struct Codec<const Template*> : PlainCodec<const Template*> {
     }
 };
 
-template <class A> struct Codec<const A*, std::enable_if_t<std::is_base_of_v<Asset, A>>> : PlainCodec<const A*> {
+template <class A>
+struct Codec<const A*, std::enable_if_t<std::is_base_of_v<Asset, A>>> : PlainCodec<const A*> {
     static std::string TypeName() { return "key of a " + TypeDisplayName(typeid(A)); }
     bool Parse(const Json& value, ContentReader& reader, const A*& out) const {
         std::string key;
@@ -264,6 +280,7 @@ template <class V> struct Codec<std::vector<V>> {
     using Element = Codec<V>;
     using Parsed = std::vector<typename Element::Parsed>;
     Element element;
+    bool skipBadEntries = false;
     static std::string TypeName() { return "list of " + Element::TypeName(); }
     bool Parse(const Json& value, ContentReader& reader, Parsed& out) const {
         if (!value.is_array()) {
@@ -276,7 +293,14 @@ template <class V> struct Codec<std::vector<V>> {
         for (size_t i = 0; i < value.size(); ++i) {
             ContentReader::Scope s(reader, i);
             typename Element::Parsed item{};
-            if (element.Parse(value[i], reader, item)) {
+            if (skipBadEntries) {
+                ContentReader::Lenient lenient(reader);
+                if (element.Parse(value[i], reader, item) && !lenient.Failed()) {
+                    out.push_back(std::move(item));
+                } else {
+                    reader.Error("this entry is left out of the list (its problems are reported above)");
+                }
+            } else if (element.Parse(value[i], reader, item)) {
                 out.push_back(std::move(item));
             } else {
                 ok = false;

@@ -28,10 +28,11 @@ public:
     TypedField(std::string name, V Owner::*member, CodecType codec)
         : FieldBinding(std::move(name), CodecType::TypeName()), member(member), codec(std::move(codec)) {}
     TypedField(std::string name, Setter setter, CodecType codec)
-        : FieldBinding(std::move(name), CodecType::TypeName()), setter(std::move(setter)), codec(std::move(codec)),
-          guardName("the setter of field '" + Name() + "'") {}
+        : FieldBinding(std::move(name), CodecType::TypeName()), setter(std::move(setter)),
+          codec(std::move(codec)), guardName("the setter of field '" + Name() + "'") {}
 
     void AddCheck(Check check) { checks.push_back(std::move(check)); }
+    void SkipBadEntries() { codec.skipBadEntries = true; }
 
     std::shared_ptr<const BoundValue> Parse(const Json& value, ContentReader& reader) const override {
         Parsed parsed{};
@@ -79,14 +80,9 @@ private:
 };
 
 namespace detail {
-template <class M> struct EnumOf {
-    using type = M;
-};
-template <class M> struct EnumOf<std::vector<M>> {
-    using type = M;
-};
-template <class V> constexpr bool IsNumberOrNumbers =
-    std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+template <class M> struct EnumOf { using type = M; };
+template <class M> struct EnumOf<std::vector<M>> { using type = M; };
+template <class V> constexpr bool IsNumberOrNumbers = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
 template <class V> constexpr bool IsNumberOrNumbers<std::vector<V>> = IsNumberOrNumbers<V>;
 
 // 5 rather than 5.0: bounds and values read as they were written.
@@ -96,7 +92,8 @@ template <class V> std::string CheckRange(const V& v, double lo, double hi) {
     if constexpr (std::is_arithmetic_v<V>) {
         double d = static_cast<double>(v);
         if (d < lo || d > hi) {
-            return "expected a value from " + NumberText(lo) + " to " + NumberText(hi) + ", got " + NumberText(d);
+            return "expected a value from " + NumberText(lo) + " to " + NumberText(hi) + ", got " +
+                   NumberText(d);
         }
         return {};
     } else {
@@ -126,7 +123,8 @@ public:
     }
     // An enum (or a list of one) authored by the names given.
     template <class M, class C>
-    FieldBuilder<T, M> Field(std::string name, M C::*member, EnumNames<typename detail::EnumOf<M>::type> names) {
+    FieldBuilder<T, M> Field(std::string name, M C::*member,
+                             EnumNames<typename detail::EnumOf<M>::type> names) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered class");
         return Add<M>(std::move(name), static_cast<M T::*>(member), EnumCodec<M>(std::move(names)));
     }
@@ -149,10 +147,21 @@ public:
         return Property<std::decay_t<A>>(std::move(name), MemberSetter<std::decay_t<A>>(setter));
     }
     template <class C, class A>
-    FieldBuilder<T, std::decay_t<A>> Property(std::string name, void (C::*setter)(A),
-                                              EnumNames<typename detail::EnumOf<std::decay_t<A>>::type> names) {
+    FieldBuilder<T, std::decay_t<A>>
+    Property(std::string name, void (C::*setter)(A),
+             EnumNames<typename detail::EnumOf<std::decay_t<A>>::type> names) {
         static_assert(std::is_base_of_v<C, T>, "the setter must belong to the registered class");
-        return Property<std::decay_t<A>>(std::move(name), MemberSetter<std::decay_t<A>>(setter), std::move(names));
+        return Property<std::decay_t<A>>(std::move(name), MemberSetter<std::decay_t<A>>(setter),
+                                         std::move(names));
+    }
+
+    // A rule between several fields of a record or an asset, checked once all of them are read:
+    // return what is wrong, or an empty string. One rule per type.
+    TypeBuilder& Validate(std::function<std::string(const T&)> rule) {
+        type->validate = [rule = std::move(rule)](const void* owner) {
+            return rule(*static_cast<const T*>(owner));
+        };
+        return *this;
     }
 
     ContentType& Type() const { return *type; }
@@ -164,13 +173,15 @@ protected:
         type->AddField(std::move(field));
         return FieldBuilder<T, M>(*type, ref);
     }
-    template <class V> FieldBuilder<T, V> AddProperty(std::string name, std::function<void(T&, V)> setter, Codec<V> codec) {
+    template <class V>
+    FieldBuilder<T, V> AddProperty(std::string name, std::function<void(T&, V)> setter, Codec<V> codec) {
         auto field = std::make_unique<TypedField<T, V>>(std::move(name), std::move(setter), std::move(codec));
         auto& ref = *field;
         type->AddField(std::move(field));
         return FieldBuilder<T, V>(*type, ref);
     }
-    template <class V, class C, class A> static std::function<void(T&, V)> MemberSetter(void (C::*setter)(A)) {
+    template <class V, class C, class A>
+    static std::function<void(T&, V)> MemberSetter(void (C::*setter)(A)) {
         return [setter](T& owner, V value) { (owner.*setter)(std::move(value)); };
     }
     template <class M> static Codec<M> EnumCodec(EnumNames<typename detail::EnumOf<M>::type> names) {
@@ -201,6 +212,12 @@ public:
     FieldBuilder& Range(double lo, double hi) {
         static_assert(detail::IsNumberOrNumbers<V>, "Range applies to number fields and lists of numbers");
         field->AddCheck([lo, hi](const V& v) { return detail::CheckRange(v, lo, hi); });
+        return *this;
+    }
+    // A list whose entries may fail one by one: a bad entry is reported and left out, and the rest
+    // of the list (and the file) still loads. Checks on the list see only the entries kept.
+    FieldBuilder& SkipBadEntries() {
+        field->SkipBadEntries();
         return *this;
     }
     // Any other rule: return what is wrong, or an empty string.

@@ -34,62 +34,74 @@ TEST_P(ContentErrorTable, NamesFilePathAndExpectation) {
 INSTANTIATE_TEST_SUITE_P(
     BadInput, ContentErrorTable,
     ::testing::Values(
-        BadTemplate{R"({"speed": "fast"})", "templates/T.json: /components/0/fields/speed: expected a number, got a string"},
-        BadTemplate{R"({"count": 2.5})", "templates/T.json: /components/0/fields/count: expected an integer, got 2.5"},
+        BadTemplate{R"({"speed": "fast"})",
+                    "templates/T.json: /components/0/fields/speed: expected a number, got a string"},
+        BadTemplate{R"({"count": 2.5})",
+                    "templates/T.json: /components/0/fields/count: expected an integer, got 2.5"},
         BadTemplate{R"({"count": 99})",
                     "templates/T.json: /components/0/fields/count: expected a value from 0 to 10, got 99"},
-        BadTemplate{R"({"count": 5000000000})",
-                    "templates/T.json: /components/0/fields/count: expected an integer that fits an int, got 5000000000"},
-        BadTemplate{R"({"flag": 1})", "templates/T.json: /components/0/fields/flag: expected a bool, got an integer"},
-        BadTemplate{R"({"label": null})", "templates/T.json: /components/0/fields/label: expected a string, got null"},
-        BadTemplate{R"({"v3": [1, 2]})",
-                    "templates/T.json: /components/0/fields/v3: expected an array of 3 numbers, got an array of 2"},
-        BadTemplate{R"({"v3": [1, "y", 3]})", "templates/T.json: /components/0/fields/v3/1: expected a number, got a string"},
-        BadTemplate{R"({"tint": "#12345"})",
-                    "templates/T.json: /components/0/fields/tint: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got '#12345'"},
-        BadTemplate{R"({"mode": "Fly"})", "templates/T.json: /components/0/fields/mode: expected one of Walk, Run, got 'Fly'"},
-        BadTemplate{R"({"modes": ["Run", 3]})",
-                    "templates/T.json: /components/0/fields/modes/1: expected the name of a ContentTest::Mode (one of "
-                    "Walk, Run), got an integer"},
-        BadTemplate{R"({"numbers": [1, 9]})",
-                    "templates/T.json: /components/0/fields/numbers: element 1: expected a value from -5 to 5, got 9"},
-        BadTemplate{R"({"numbers": 4})", "templates/T.json: /components/0/fields/numbers: expected an array, got an integer"},
-        BadTemplate{R"({"sped": 1})",
-                    "templates/T.json: /components/0/fields/sped: unknown field 'sped' of Kitchen (fields: count, speed, "
-                    "precise, flag, label, v2, v3, v4, turn, tint, mode, numbers, modes, words, object, target, "
-                    "objects, spawn, level, route)"},
-        BadTemplate{R"({"object": "Nobody/Home"})",
-                    "templates/T.json: /components/0/fields/object: no object at path 'Nobody/Home' in this file"},
-        BadTemplate{R"({"target": "Plain"})",
-                    "templates/T.json: /components/0/fields/target: the object at 'Plain' has no component that "
-                    "is a ContentTest::Target"},
-        BadTemplate{R"({"objects": ["Child", 4]})",
-                    "templates/T.json: /components/0/fields/objects/1: expected an object path (a string) or null, got "
-                    "an integer"},
-        BadTemplate{R"({"spawn": "NoSuchThing"})",
-                    "templates/T.json: /components/0/fields/spawn: template 'NoSuchThing' could not be loaded: "
-                    "templates/NoSuchThing.json: /: the file is missing or cannot be read (" BAGDASH_CONTENT_FIXTURES
-                    "/templates/NoSuchThing.json)"},
+        BadTemplate{R"({"count": 5000000000})", "templates/T.json: /components/0/fields/count: expected an "
+                                                "integer that fits an int, got 5000000000"},
+        BadTemplate{R"({"flag": 1})",
+                    "templates/T.json: /components/0/fields/flag: expected a bool, got an integer"},
+        BadTemplate{R"({"label": null})",
+                    "templates/T.json: /components/0/fields/label: expected a string, got null"},
+        BadTemplate{
+            R"({"v3": [1, 2]})",
+            "templates/T.json: /components/0/fields/v3: expected an array of 3 numbers, got an array of 2"},
+        BadTemplate{R"({"v3": [1, "y", 3]})",
+                    "templates/T.json: /components/0/fields/v3/1: expected a number, got a string"},
+        BadTemplate{R"({"tint": "#12345"})", "templates/T.json: /components/0/fields/tint: expected a colour "
+                                             "\"#RRGGBB\" or \"#RRGGBBAA\", got '#12345'"},
+        BadTemplate{R"({"mode": "Fly"})",
+                    "templates/T.json: /components/0/fields/mode: expected one of Walk, Run, got 'Fly'"},
+        BadTemplate{R"({"modes": ["Run", 3]})", "templates/T.json: /components/0/fields/modes/1: expected "
+                                                "the name of a ContentTest::Mode (one of "
+                                                "Walk, Run), got an integer"},
+        BadTemplate{R"({"numbers": [1, 9]})", "templates/T.json: /components/0/fields/numbers: element 1: "
+                                              "expected a value from -5 to 5, got 9"},
+        BadTemplate{R"({"numbers": 4})",
+                    "templates/T.json: /components/0/fields/numbers: expected an array, got an integer"},
+        BadTemplate{
+            R"({"sped": 1})",
+            "templates/T.json: /components/0/fields/sped: unknown field 'sped' of Kitchen (fields: count, "
+            "speed, "
+            "precise, flag, label, v2, v3, v4, turn, tint, mode, numbers, modes, words, object, target, "
+            "objects, spawn, level, route)"},
+        BadTemplate{
+            R"({"object": "Nobody/Home"})",
+            "templates/T.json: /components/0/fields/object: no object at path 'Nobody/Home' in this file"},
+        BadTemplate{
+            R"({"target": "Plain"})",
+            "templates/T.json: /components/0/fields/target: the object at 'Plain' has no component that "
+            "is a ContentTest::Target"},
+        BadTemplate{R"({"objects": ["Child", 4]})", "templates/T.json: /components/0/fields/objects/1: "
+                                                    "expected an object path (a string) or null, got "
+                                                    "an integer"},
+        BadTemplate{
+            R"({"spawn": "NoSuchThing"})",
+            "templates/T.json: /components/0/fields/spawn: there is no template 'NoSuchThing' (no file "
+            "templates/NoSuchThing.json)"},
         BadTemplate{R"({"level": "Coins"})",
                     "templates/T.json: /components/0/fields/level: asset 'Coins' is a Currency, expected a "
                     "ContentTest::LevelAsset"},
-        BadTemplate{R"({"route": [{"wait": 9}]})",
-                    "templates/T.json: /components/0/fields/route/0/wait: expected a value from 0 to 5, got 9"},
+        BadTemplate{
+            R"({"route": [{"wait": 9}]})",
+            "templates/T.json: /components/0/fields/route/0/wait: expected a value from 0 to 5, got 9"},
         BadTemplate{R"({"name": "T", "components": [{"type": "Kitchenette"}]})",
                     "templates/T.json: /components/0/type: unknown component type 'Kitchenette'"},
         BadTemplate{R"({"name": "T", "components": [{"fields": {}}]})",
                     "templates/T.json: /components/0: missing required member 'type' (a string)"},
-        BadTemplate{R"({"name": "T", "colour": 1})",
-                    "templates/T.json: /colour: unknown member 'colour' (expected one of: name, tag, active, transform, "
-                    "components, children)"},
+        BadTemplate{R"({"name": "T", "colour": 1})", "templates/T.json: /colour: unknown member 'colour' "
+                                                     "(expected one of: name, tag, active, transform, "
+                                                     "components, children)"},
         BadTemplate{R"({"name": "T", "children": [{"tag": "x"}]})",
                     "templates/T.json: /children/0: missing required member 'name' (a string)"},
         BadTemplate{R"({"name": "T", "transform": {"rotation": [0, "a", 0]}})",
                     "templates/T.json: /transform/rotation/1: expected a number, got a string"},
         BadTemplate{R"({"name": "T", "children": [{"template": "Ghost"}]})",
-                    "templates/T.json: /children/0/template: template 'Ghost' could not be loaded: "
-                    "templates/Ghost.json: /: the file is missing or cannot be read (" BAGDASH_CONTENT_FIXTURES
-                    "/templates/Ghost.json)"},
+                    "templates/T.json: /children/0/template: there is no template 'Ghost' (no file "
+                    "templates/Ghost.json)"},
         BadTemplate{R"({"name": "T", "children": [{"template": "T"}]})",
                     "templates/T.json: /children/0/template: template 'T' contains an instance of itself"},
         BadTemplate{R"([1, 2])", "templates/T.json: /: expected an object, got an array"}));
@@ -134,7 +146,8 @@ TEST_F(ContentFixture, ErrorsAreLoggedOneLineEach) {
     EXPECT_FALSE(TemplateFromText("T", WithFields(R"({"speed": "x", "flag": 2})")));
     errors.LogAll();
     EXPECT_EQ(capture.Count(LogLevel::Error), 2);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "templates/T.json: /components/0/fields/flag: expected a bool"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Error, "templates/T.json: /components/0/fields/flag: expected a bool"));
 }
 
 } // namespace

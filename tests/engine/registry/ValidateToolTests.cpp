@@ -41,12 +41,16 @@ TEST(ValidateTool, BrokenContentFailsWithOneLinePerProblem) {
     EXPECT_EQ(run.exitCode, 1);
     const char* expected[] = {
         "templates/Broken.json: /components/0/type: unknown component type 'Imagee'",
-        "templates/Broken.json: /components/1/fields/type: expected one of Simple, Sliced, Tiled, Filled, got "
+        "templates/Broken.json: /components/1/fields/type: expected one of Simple, Sliced, Tiled, Filled, "
+        "got "
         "'Stretched'",
-        "templates/Broken.json: /components/2/fields/lens/projection: expected one of Perspective, Orthographic, got "
+        "templates/Broken.json: /components/2/fields/lens/projection: expected one of Perspective, "
+        "Orthographic, got "
         "'Fisheye'",
         "assets/audio/Hum.json: /fields/synth: bad sound: synth waveform",
         "assets/audio/Mixer.json: /type: unknown asset type 'AudioMixer'",
+        // Without a build list the game cannot boot, so its absence is a problem too.
+        "scenes/build.json: /: the file does not exist",
     };
     std::istringstream lines(run.out);
     std::vector<std::string> got;
