@@ -15,6 +15,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/flow/SceneSystem.h"
 #include "game/flow/WinFXPoolController.h"
+#include "game/levels/LevelRecords.h"
 
 namespace BrindleGames {
 
@@ -44,7 +45,26 @@ void RegisterFlowContent(Engine::ComponentRegistry& components, Engine::AssetReg
         .Field("levelControllerType", &BonusLevelData::levelControllerType)
         .Check(CheckLevelControllerClass)
         .Field("id", &BonusLevelData::id);
-    assets.Register<AllLevels>("AllLevels").Field("Levels", &AllLevels::Levels);
+    // One broken level is left out (and reported) rather than keeping the whole game from booting;
+    // progress loops back to entry 1, so fewer than two playable entries cannot be played at all.
+    assets.Register<AllLevels>("AllLevels")
+        .Field("Levels", &AllLevels::Levels)
+        .SkipBadEntries()
+        .Check([](const std::vector<const BaseLevel*>& levels) {
+            using Bounds = GamePlay::LevelCreation::LevelRecordBounds;
+            if (levels.size() < Bounds::MinCatalogueEntries || levels.size() > Bounds::MaxCatalogueEntries) {
+                return "expected " + std::to_string(Bounds::MinCatalogueEntries) + " to " +
+                       std::to_string(Bounds::MaxCatalogueEntries) +
+                       " playable levels (entry 0 is outside the progression, which starts at entry 1), got " +
+                       std::to_string(levels.size());
+            }
+            for (const BaseLevel* level : levels) {
+                if (!level) {
+                    return std::string("a catalogue entry is null; every entry must name a level");
+                }
+            }
+            return std::string();
+        });
     components.Register<LevelSystem>("LevelSystem").Field("allLeves", &LevelSystem::allLeves);
     components.Register<DefaultLevelController>("DefaultLevelController");
     components.Register<BonusLevelController>("BonusLevelController");

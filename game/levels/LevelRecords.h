@@ -115,6 +115,37 @@ private:
 
 namespace BrindleGames::GamePlay::LevelCreation {
 
+// What a level asset may hold, checked by the validator and again when the game loads a level: the
+// values an author can mean, with room to spare, but nothing that hangs the game or fills memory
+// (a million bags, a thousand platforms, a period of 1e30 s, a width that inverts the steering).
+//
+//   value                                     bound
+//   platformData                              1 to 20 platforms
+//   PlatformData.length                       1 to 1000 units
+//   PlatformData.width                        1 to 50 units
+//   bags / trash bins / girls on a platform   at most 200 / 50 / 20
+//   bags / trash bins / girls in a level      at most 500 / 100 / 50
+//   every percent (path fraction)             0 to 1
+//   every offset, each axis                   -50 to 50 units
+//   CharacterData.initialDummyShoppingBagCount  at most 50 (0 or less: none)
+//   GirlData.initialHealth                    1 to 100
+//   SuspectData periods                       0 to 600 s, the minimum not above the maximum
+//   LevelEndData.stepCount                    at most 100 (0 or less: no stairs)
+//   the catalogue (AllLevels.Levels)          2 to 1000 entries (entry 0 is outside the progression)
+struct LevelRecordBounds {
+    static constexpr int MaxPlatforms = 20;
+    static constexpr float MinLength = 1.f, MaxLength = 1000.f;
+    static constexpr float MinWidth = 1.f, MaxWidth = 50.f;
+    static constexpr int MaxBagsPerPlatform = 200, MaxTrashPerPlatform = 50, MaxGirlsPerPlatform = 20;
+    static constexpr int MaxBagsPerLevel = 500, MaxTrashPerLevel = 100, MaxGirlsPerLevel = 50;
+    static constexpr float MaxOffset = 50.f;
+    static constexpr int MaxInitialBags = 50;
+    static constexpr int MinHealth = 1, MaxHealth = 100;
+    static constexpr float MaxSuspectPeriod = 600.f;
+    static constexpr int MaxStepCount = 100;
+    static constexpr int MinCatalogueEntries = 2, MaxCatalogueEntries = 1000;
+};
+
 // Member pointers for the content registration; nothing else writes the records.
 struct LevelRecordFields {
     using CD = Serializables::CharacterData;
