@@ -47,7 +47,9 @@ int NoWindow(const std::string& why) {
                  "  To look at the game without a display:  %s --frames 240 --out game.png\n"
                  "  To play it headless with a script:      %s run --seconds 10 --print-events\n",
                  why.c_str(), Beside("bagdash-screenshot").c_str(), Beside("bagdash").c_str());
-    return 2;
+    // Not 2, which the runner uses for "condition not met": 77 is the usual "cannot run here" code,
+    // the same as bagdash-screenshot without an EGL device.
+    return 77;
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "engine/storage/TableSerializer.h"
 #include "game/GameContent.h"
 #include "game/GameInstall.h"
+#include "game/flow/Level.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/SaveStorage.h"
+#include "game/framework/events/LevelEvents.h"
 #include "game/publishing/FrameworkSystem.h"
 
 namespace Runner {
@@ -20,6 +22,22 @@ public:
     explicit SessionTraceSink(Session& s) : session(s) {}
     void OnSend(const BrindleGames::EventSystem::EventTraceRecord& record) override {
         session.RecordEvent(record.eventName, record.event.PayloadSummary());
+        // Each game state announces itself when it starts; the state log keeps those and the level loads.
+        static constexpr std::pair<std::string_view, std::string_view> stateEvents[] = {
+            {"GameInitialEvent", "GameInitialState"}, {"GameReadyEvent", "GameReadyState"},
+            {"GamePlayingEvent", "GamePlayingState"}, {"GamePausedEvent", "GamePausedState"},
+            {"GameWonEvent", "GameWonState"},         {"GameFailedEvent", "GameFailedState"},
+        };
+        for (auto [event, state] : stateEvents) {
+            if (record.eventName == event) {
+                session.RecordState("gameState", {{"state", state}});
+            }
+        }
+        if (auto* loaded = dynamic_cast<const BrindleGames::Levels::LevelLoadedEvent*>(&record.event)) {
+            auto* level = dynamic_cast<const BrindleGames::Levels::BaseLevel*>(loaded->LevelData());
+            session.RecordState("levelLoaded", {{"level", level ? level->Key() : std::string()},
+                                                {"id", level ? level->ID() : std::string()}});
+        }
     }
 
 private:

@@ -2,9 +2,50 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace Runner {
+
+namespace {
+std::string Number(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+} // namespace
+
+bool CheckOptions(const Options& o, std::string& error) {
+    auto fail = [&error](std::string message) {
+        error = std::move(message);
+        return false;
+    };
+    // A frame time of 0 never advances game time (a run "until 10 s" would spin forever); more than
+    // a second per frame is no longer a frame.
+    if (!std::isfinite(o.frameTime) || o.frameTime <= 0.f || o.frameTime > 1.f) {
+        return fail("--dt: expected a frame time in seconds above 0 and at most 1, got " +
+                    Number(o.frameTime));
+    }
+    if (o.frames < -1) {
+        return fail("--frames: expected a number of frames of 0 or more, got " + std::to_string(o.frames));
+    }
+    if (!std::isfinite(o.seconds) || (o.seconds < 0 && o.seconds != -1.0)) {
+        return fail("--seconds: expected a number of seconds of 0 or more, got " + Number(o.seconds));
+    }
+    if (o.maxFrames < 1) {
+        return fail("--max-frames: expected a number of frames of 1 or more, got " +
+                    std::to_string(o.maxFrames));
+    }
+    if (o.width < 1 || o.width > MaxSurfaceSide || o.height < 1 || o.height > MaxSurfaceSide) {
+        return fail("--width, --height: expected a surface from 1 to " + std::to_string(MaxSurfaceSide) +
+                    " pixels a side, got " + std::to_string(o.width) + " x " + std::to_string(o.height));
+    }
+    if (!std::isfinite(o.pixelRatio) || o.pixelRatio <= 0.f || o.pixelRatio > 16.f) {
+        return fail("--pixel-ratio: expected a number above 0 and at most 16, got " + Number(o.pixelRatio));
+    }
+    return true;
+}
 
 Session::Session(Options o) : options(std::move(o)) {}
 
@@ -20,6 +61,9 @@ Session::~Session() {
 
 bool Session::Boot(std::string& error) {
     logCapture = std::make_unique<Engine::LogCapture>();
+    if (!CheckOptions(options, error)) {
+        return false;
+    }
     if (options.contentDir.empty() || !std::filesystem::is_directory(options.contentDir)) {
         error = "content folder '" + options.contentDir + "' does not exist";
         return false;
@@ -68,13 +112,24 @@ bool Session::Boot(std::string& error) {
     if (!content->AttachToBoot(*engine, scene, error)) {
         return false;
     }
+    // Scenes loaded later (the game scene, by the game itself) fail inside a frame; the run must
+    // still end in "bad content", with the cause.
+    engine->Scenes().SetLoader(
+        [this, inner = content->SceneLoader()](Engine::Engine& e, Engine::Scene& s, std::string& why) {
+            const bool ok = inner(e, s, why);
+            if (!ok) {
+                failedScenes.push_back("scene '" + s.Name() + "' could not be loaded: " + why);
+                RecordState("sceneLoadFailed", {{"scene", s.Name()}, {"error", why}});
+            }
+            return ok;
+        });
     // The platform fills the screen before anything wakes, as a real first frame would.
     engine->GetScreen().width = options.width;
     engine->GetScreen().height = options.height;
     engine->GetScreen().pixelRatio = options.pixelRatio;
     engine->GetScreen().safeArea = {0, 0, static_cast<float>(options.width), static_cast<float>(options.height)};
     if (!engine->Scenes().LoadScene(scene)) {
-        error = "scene '" + scene + "' could not be loaded (see the errors above)";
+        error = failedScenes.empty() ? "scene '" + scene + "' could not be loaded" : failedScenes.front();
         return false;
     }
     booted = true;
@@ -141,6 +196,17 @@ Result Session::Run() {
                 result.problems.push_back(std::string(Engine::LogLevelName(entry.level)) + ": " + entry.message);
             }
         }
+    }
+    // Bad content outranks the other outcomes: nothing else the run says can be trusted.
+    const Engine::ContentErrors& problems = content->SceneProblems();
+    if (!failedScenes.empty()) {
+        result.exitCode = 1;
+        result.message = failedScenes.front();
+    } else if (!problems.Empty()) {
+        result.exitCode = 1;
+        result.message =
+            "bad content: " + problems[0].ToString() +
+            (problems.Count() > 1 ? " (and " + std::to_string(problems.Count() - 1) + " more)" : "");
     }
     if (result.exitCode == 0 && options.failOnException && result.exceptions > 0) {
         result.exitCode = 3;

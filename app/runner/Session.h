@@ -18,6 +18,9 @@
 
 namespace Runner {
 
+// The largest surface side a run accepts, in pixels.
+inline constexpr int MaxSurfaceSide = 16384;
+
 struct Options {
     std::string contentDir;
     // Scene to boot; empty means the first scene of the build list.
@@ -44,6 +47,10 @@ struct Options {
     // Answer the advert requests as the authoring tool would, to test those paths.
     bool editorMode = false;
 };
+
+// Checks the options a caller may get wrong (frame time, counts, surface); false with the first
+// problem named as the option it concerns.
+bool CheckOptions(const Options& options, std::string& error);
 
 struct Result {
     int exitCode = 0;
@@ -79,7 +86,8 @@ public:
 
     // Everything up to the boot scene's first frame. On failure, error names the file and the problem.
     bool Boot(std::string& error);
-    // Runs frames until the stop condition; Boot must have succeeded.
+    // Runs frames until the stop condition; Boot must have succeeded. A scene that could not be
+    // loaded, or any other content problem met on the way, makes the exit code 1.
     Result Run();
     // One frame, for tests that step by hand; false once the application quit.
     bool Step();
@@ -121,6 +129,7 @@ private:
     std::vector<std::function<void()>> shutdownHooks;
     bool booted = false;
     bool quit = false;
+    std::vector<std::string> failedScenes;
 };
 
 } // namespace Runner

@@ -2,6 +2,13 @@
 
 namespace Runner {
 
+namespace {
+// Payloads carry authored text, which need not be UTF-8; a line must be written all the same.
+std::string Dump(const nlohmann::json& line) {
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+} // namespace
+
 bool TraceLog::Open(const std::string& tracePath, const std::string& statePath, std::string& error) {
     if (!tracePath.empty()) {
         traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
@@ -24,14 +31,14 @@ void TraceLog::Event(int64_t frame, double time, std::string_view eventClass, st
     events.push_back({frame, time, std::string(eventClass), std::string(payload)});
     if (traceFile) {
         nlohmann::json line = {{"frame", frame}, {"time", time}, {"event", eventClass}, {"payload", payload}};
-        traceFile << line.dump() << '\n';
+        traceFile << Dump(line) << '\n';
     }
 }
 
 void TraceLog::State(int64_t frame, double time, std::string_view kind, nlohmann::json data) {
     if (stateFile) {
         nlohmann::json line = {{"frame", frame}, {"time", time}, {"kind", kind}, {"data", data}};
-        stateFile << line.dump() << '\n';
+        stateFile << Dump(line) << '\n';
         // Lines are few, and a run that is killed must still show what it had saved by then.
         stateFile.flush();
     }

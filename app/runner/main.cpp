@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     CLI::App* run = app.add_subcommand("run", "Run the game headless with a script, for tests and tools");
     run->add_option("--content", options.contentDir, "Content folder")->capture_default_str();
     run->add_option("--scene", options.scene, "Scene to boot (default: the first of the build list)");
-    run->add_option("--frames", options.frames, "Stop after this many frames");
-    run->add_option("--seconds", options.seconds, "Stop after this many seconds of game time");
+    auto* framesOption = run->add_option("--frames", options.frames, "Stop after this many frames");
+    auto* secondsOption =
+        run->add_option("--seconds", options.seconds, "Stop after this many seconds of game time");
     run->add_option("--until", options.untilEvent, "Stop once an event of this class was sent, e.g. GamePlayingEvent");
     run->add_option("--max-frames", options.maxFrames, "Give up (exit 2) after this many frames")->capture_default_str();
     run->add_option("--dt", options.frameTime, "Frame time in seconds")->capture_default_str();
@@ -95,12 +96,32 @@ int main(int argc, char** argv) {
 
     Bot::Commands botCommands(app, options.contentDir);
 
+    // CLI11's own exit codes (104 to 109) would say nothing the README promises: a mistake on the
+    // command line is exit 1, like any other bad input, with the option named.
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        // --help is a successful "error"; any other is a bad argument, which exits 1 like a content
-        // problem rather than with the parser's own code.
-        return app.exit(e) == 0 ? 0 : 1;
+        std::fprintf(stderr, "bagdash: %s (see bagdash %s--help)\n", e.what(), *run ? "run " : "");
+        return 1;
+    }
+    if (*run) {
+        std::string error;
+        // Unset, both read as -1; given, they must not be negative.
+        if (framesOption->count() > 0 && options.frames < 0) {
+            error =
+                "--frames: expected a number of frames of 0 or more, got " + std::to_string(options.frames);
+        } else if (secondsOption->count() > 0 && !(options.seconds >= 0)) {
+            error = "--seconds: expected a number of seconds of 0 or more, got " +
+                    std::to_string(options.seconds);
+        }
+        if (!error.empty() || !Runner::CheckOptions(options, error)) {
+            std::fprintf(stderr, "bagdash: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     if (int exitCode = 0; botCommands.Chosen(exitCode)) {

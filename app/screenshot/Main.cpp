@@ -29,12 +29,14 @@ int main(int argc, char** argv) {
         ->excludes(scene);
     app.add_flag("--from-above", options.fromAbove, "Draw the whole track of the level from above");
     app.add_option("--out", options.out, "PNG file to write")->required();
+    // A mistake on the command line is exit 1 (CLI11 would use 104 to 109), never 77 ("no GPU").
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        // --help is a successful "error"; any other is a bad argument, which exits 1 like a content
-        // problem rather than with the parser's own code.
-        return app.exit(e) == 0 ? 0 : 1;
+        std::fprintf(stderr, "bagdash-screenshot: %s (see --help)\n", e.what());
+        return 1;
     }
 
     Screenshot::Result r = Screenshot::Take(options);

@@ -154,10 +154,31 @@ Result TakeTemplate(const Options& options, Engine::OffscreenContext& context, E
 
 } // namespace
 
+bool CheckOptions(const Options& options, std::string& error) {
+    if (options.width < 1 || options.width > MaxPictureSide || options.height < 1 ||
+        options.height > MaxPictureSide) {
+        error = "--width, --height: expected a picture from 1 to " + std::to_string(MaxPictureSide) +
+                " pixels a side, got " + std::to_string(options.width) + " x " +
+                std::to_string(options.height);
+        return false;
+    }
+    if (options.frames < 1 || options.frames > MaxFrames) {
+        error = "--frames: expected 1 to " + std::to_string(MaxFrames) + " frames, got " +
+                std::to_string(options.frames);
+        return false;
+    }
+    return true;
+}
+
 Result Take(const Options& options) {
     Result result;
-    Engine::OffscreenContext context;
     std::string error;
+    if (!CheckOptions(options, error)) {
+        result.code = Result::Failed;
+        result.message = error;
+        return result;
+    }
+    Engine::OffscreenContext context;
     if (!context.Create(options.width, options.height, error)) {
         result.code = Result::NoGpu;
         result.message = error;

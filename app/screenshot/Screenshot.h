@@ -31,6 +31,10 @@ struct Options {
     std::string out;
 };
 
+// Bounds of a picture: its sides in pixels, and the frames run before it (an hour at 60 frames a second).
+inline constexpr int MaxPictureSide = 8192;
+inline constexpr long long MaxFrames = 60LL * 60 * 60;
+
 struct Result {
     enum Code { Ok = 0, Failed = 1, NoGpu = 77 } code = Ok;
     std::string message;
@@ -41,6 +45,10 @@ struct Result {
 
 // Installs the game as the runner does, plus the renderer's types.
 bool InstallForPictures(Runner::Session& session, std::string& error);
+
+// Refuses options that cannot make a picture (a side of 0, an endless run) before any device is
+// opened, so that a mistake is exit 1 and never mistaken for "no GPU here".
+bool CheckOptions(const Options& options, std::string& error);
 
 Result Take(const Options& options);
 

@@ -316,6 +316,7 @@ SceneManager::Loader ContentLibrary::SceneLoader() {
         ContentErrors errors;
         bool ok = BuildScene(engine, scene, errors);
         errors.LogAll();
+        sceneProblems.Append(errors);
         if (!ok) {
             // The cause first: the line of the file that has the problem, not the chain that led to it.
             error = errors.Empty() ? std::string("the scene could not be built") : errors[0].ToString();

@@ -65,6 +65,9 @@ public:
     // A loader for Engine::Scenes().SetLoader: logs every problem and refuses the scene on any that
     // the scene cannot do without (a catalogue entry left out is logged, and the scene loads).
     SceneManager::Loader SceneLoader();
+    // Every problem the scene loader met so far, refused scenes and left-out entries alike, for
+    // tools that must fail on bad content even when the game played on.
+    const ContentErrors& SceneProblems() const { return sceneProblems; }
 
     // True when the key names a template or asset already in memory or a file that exists.
     bool HasTemplateFile(const std::string& key) const;
@@ -111,6 +114,7 @@ private:
     // and refused is not read again, and whoever asks for it gets the same problems.
     std::map<std::string, ContentErrors, std::less<>> failures;
     int referenceDepth = 0;
+    ContentErrors sceneProblems;
 };
 
 template <class T> const T* ContentLibrary::LoadAsset(const std::string& key, ContentErrors& errors) {

@@ -1,10 +1,10 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <limits>
 
 using namespace Runner;
 
@@ -23,6 +23,18 @@ public:
     void OnApplicationPause(bool paused) override { session->RecordEvent(paused ? "Paused" : "Resumed", ""); }
 };
 Session* PointerProbe::session = nullptr;
+
+// Loads a second scene a few frames in, as the game loads its game scene after the boot scene.
+class SceneOpener : public Engine::Component {
+public:
+    std::string scene;
+    int frames = 0;
+    void Update() override {
+        if (++frames == 3) {
+            GetEngine().Scenes().LoadScene(scene, Engine::LoadSceneMode::Additive);
+        }
+    }
+};
 
 // A small content folder of its own, so the test does not depend on the game's content.
 class RunnerSession : public testing::Test {
@@ -48,6 +60,7 @@ protected:
     static bool Install(Session& s, std::string&) {
         PointerProbe::session = &s;
         s.Components().Register<PointerProbe>("PointerProbe");
+        s.Components().Register<SceneOpener>("SceneOpener").Field("scene", &SceneOpener::scene);
         return true;
     }
 };
@@ -145,15 +158,82 @@ TEST_F(RunnerSession, BadSetupIsOneClearError) {
     EXPECT_TRUE(named);
 }
 
-TEST(GameContent, TheBootSceneOfTheGameBoots) {
+TEST_F(RunnerSession, OptionsThatCannotRunAreRefusedBeforeAnythingStarts) {
+    struct Case {
+        void (*spoil)(Options&);
+        const char* expected;
+    };
+    const Case cases[] = {
+        {[](Options& o) { o.frameTime = 0.f; }, "--dt: expected a frame time in seconds above 0"},
+        {[](Options& o) { o.frameTime = -0.1f; }, "--dt:"},
+        {[](Options& o) { o.frameTime = std::numeric_limits<float>::quiet_NaN(); }, "--dt:"},
+        {[](Options& o) { o.frameTime = std::numeric_limits<float>::infinity(); }, "--dt:"},
+        {[](Options& o) { o.frames = -5; }, "--frames: expected a number of frames of 0 or more, got -5"},
+        {[](Options& o) { o.seconds = -2; }, "--seconds: expected a number of seconds of 0 or more, got -2"},
+        {[](Options& o) { o.seconds = std::numeric_limits<double>::infinity(); }, "--seconds:"},
+        {[](Options& o) { o.maxFrames = 0; }, "--max-frames:"},
+        {[](Options& o) { o.width = 0; },
+         "--width, --height: expected a surface from 1 to 16384 pixels a side"},
+        {[](Options& o) { o.height = -4; }, "--width, --height:"},
+        {[](Options& o) { o.pixelRatio = 0.f; }, "--pixel-ratio: expected a number above 0"},
+    };
+    for (const Case& c : cases) {
+        Options o = MakeOptions();
+        c.spoil(o);
+        Session s(o);
+        s.SetInstaller(Install);
+        std::string error;
+        EXPECT_FALSE(s.Boot(error)) << c.expected;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+}
+
+TEST_F(RunnerSession, ASceneThatFailsLaterMakesTheRunFailWithItsCause) {
+    Write("scenes/build.json", R"({"scenes": [{"name": "Probe", "path": "scenes/Probe.json"},
+                                              {"name": "Second", "path": "scenes/Second.json"}]})");
+    Write(
+        "scenes/Probe.json",
+        R"({"objects": [{"name": "Opener", "components": [{"type": "SceneOpener", "fields": {"scene": "Second"}}]}]})");
+    Write("scenes/Second.json", R"({"objects": [{"name": "Broken", "components": [{"type": "Nobody"}]}]})");
+    Options o = MakeOptions();
+    o.frames = 10;
+    o.failOnException = true;
+    Session s(o);
+    s.SetInstaller(Install);
+    std::string error;
+    ASSERT_TRUE(s.Boot(error)) << error;
+    Result r = s.Run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message,
+              "scene 'Second' could not be loaded: scenes/Second.json: /objects/0/components/0/type: "
+              "unknown component type 'Nobody'");
+    ASSERT_FALSE(s.Trace().States().empty());
+    bool logged = false;
+    for (const StateEntry& e : s.Trace().States()) {
+        logged |= e.kind == "sceneLoadFailed" && e.data["scene"] == "Second";
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST(GameContent, TheBootSceneOfTheGameBootsAndLogsTheLevelAndTheStates) {
     Options o;
     o.contentDir = BAGDASH_CONTENT_DIR;
-    o.frames = 5;
+    o.frames = 30;
     Session s(o);
     s.SetInstaller(InstallGame);
     std::string error;
     ASSERT_TRUE(s.Boot(error)) << error;
     Result r = s.Run();
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.message;
     EXPECT_EQ(r.exceptions, 0);
+    std::vector<std::string> kinds;
+    for (const StateEntry& e : s.Trace().States()) {
+        if (e.kind == "gameState") {
+            kinds.push_back("state " + e.data["state"].get<std::string>());
+        } else if (e.kind == "levelLoaded") {
+            kinds.push_back("level " + e.data["level"].get<std::string>());
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"state GameInitialState", "level levels/Level1",
+                                               "state GameReadyState"}));
 }

@@ -27,12 +27,13 @@ check 0 "$screenshot" --help
 check 1 "$screenshot" --frames abc --out unused.png
 check 1 "$screenshot" --frames 1
 
-# Without a display the game says so (exit 2) and names the headless tools so that the lines can be
+# Without a display the game says so (exit 77, "cannot run here"; 2 is the runner's "condition not
+# met") and names the headless tools so that the lines can be
 # run as printed, from wherever the game was started.
 hint=$(cd /tmp && env -u DISPLAY -u WAYLAND_DISPLAY "$bagdash" play 2>&1)
 got=$?
-if [[ $got -ne 2 ]]; then
-  echo "exit $got, expected 2: bagdash play without a display"
+if [[ $got -ne 77 ]]; then
+  echo "exit $got, expected 77: bagdash play without a display"
   failed=1
 fi
 for tool in bagdash-screenshot bagdash; do
