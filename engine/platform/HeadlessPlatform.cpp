@@ -1,13 +1,34 @@
 #include "engine/platform/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
 HeadlessPlatform::HeadlessPlatform(const HeadlessConfig& c) : config(c) {}
 
 void HeadlessPlatform::SetScript(InputScript s) {
-    // Stable order: frame-stamped and time-stamped actions keep their written order among equals.
+    // Actions are taken in list order, each once it is due, so one written late in the list would
+    // hold back every action after it. Sorting by the frame each falls in (a time falls in the first
+    // frame that reaches it) keeps the written order among actions of the same frame.
+    const double dt = config.frameTime > 0.f ? config.frameTime : 1.0 / 60.0;
+    auto dueFrame = [dt](const ScriptedAction& a) {
+        return a.frame >= 0 ? static_cast<double>(a.frame) : std::max(0.0, std::ceil((a.time - 1e-6) / dt));
+    };
+    // Stable by the written position as the tie-break (std::stable_sort would borrow a buffer
+    // outside the vector's allocator).
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(s.actions.size());
+    for (size_t i = 0; i < s.actions.size(); ++i) {
+        order.emplace_back(dueFrame(s.actions[i]), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<ScriptedAction> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [due, index] : order) {
+        sorted.push_back(s.actions[index]);
+    }
+    s.actions = std::move(sorted);
     script = std::move(s);
     nextAction = 0;
 }

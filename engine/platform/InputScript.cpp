@@ -1,5 +1,7 @@
 #include "engine/platform/InputScript.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -8,24 +10,78 @@ namespace Engine {
 
 namespace {
 
-bool ReadPoint(const nlohmann::json& v, Vec2& out) {
+using Json = nlohmann::json;
+
+// Scripts are a list of flat events; anything nested deeper is a mistake, and refusing it before
+// parsing keeps every later step (which recurses per level) within a small bound.
+constexpr int MaxScriptDepth = 8;
+
+bool TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxScriptDepth) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+bool ReadPoint(const Json& v, Vec2& out) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>()};
+    const double x = v[0].get<double>();
+    const double y = v[1].get<double>();
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e7 || std::fabs(y) > 1e7) {
+        return false;
+    }
+    out = {static_cast<float>(x), static_cast<float>(y)};
     return true;
+}
+
+// The members of object that are not in allowed, as "'a', 'b'"; empty when there are none.
+std::string UnknownMembers(const Json& object, std::initializer_list<std::string_view> allowed) {
+    std::string unknown;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+            unknown += (unknown.empty() ? "'" : ", '") + it.key() + "'";
+        }
+    }
+    return unknown;
 }
 
 } // namespace
 
 bool ParseInputScript(std::string_view jsonText, InputScript& out, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+    if (TooDeep(jsonText)) {
+        error = "arrays and objects nest deeper than " + std::to_string(MaxScriptDepth) + " levels";
+        return false;
+    }
+    Json doc = Json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
         return false;
     }
     if (!doc.is_object()) {
         error = "/: expected an object with \"events\"";
+        return false;
+    }
+    if (std::string unknown = UnknownMembers(doc, {"units", "events"}); !unknown.empty()) {
+        error = "/: unknown member " + unknown + " (expected units, events)";
         return false;
     }
     InputScript script;
@@ -42,88 +98,112 @@ bool ParseInputScript(std::string_view jsonText, InputScript& out, std::string& 
         error = "/events: expected a list of events";
         return false;
     }
+    static constexpr std::pair<const char*, ScriptedAction::Kind> actions[] = {
+        {"press", ScriptedAction::Kind::Press}, {"move", ScriptedAction::Kind::Move},
+        {"drag", ScriptedAction::Kind::Drag},   {"release", ScriptedAction::Kind::Release},
+        {"pause", ScriptedAction::Kind::Pause}, {"resume", ScriptedAction::Kind::Resume},
+        {"quit", ScriptedAction::Kind::Quit},
+    };
     for (size_t i = 0; i < events->size(); ++i) {
-        const nlohmann::json& e = (*events)[i];
-        std::string at = "/events/" + std::to_string(i);
-        if (!e.is_object()) {
-            error = at + ": expected an object";
+        const Json& e = (*events)[i];
+        const std::string at = "/events/" + std::to_string(i);
+        auto fail = [&](const std::string& where, const std::string& what) {
+            error = at + where + ": " + what;
             return false;
+        };
+        if (!e.is_object()) {
+            return fail("", "expected an object");
+        }
+        if (std::string unknown = UnknownMembers(
+                e, {"frame", "time", "press", "move", "drag", "release", "pause", "resume", "quit"});
+            !unknown.empty()) {
+            return fail(
+                "",
+                "unknown member " + unknown +
+                    " (expected frame or time, and one of press, move, drag, release, pause, resume, quit)");
         }
         ScriptedAction a;
-        bool hasFrame = e.contains("frame");
-        bool hasTime = e.contains("time");
+        const bool hasFrame = e.contains("frame");
+        const bool hasTime = e.contains("time");
         if (hasFrame == hasTime) {
-            error = at + ": give exactly one of \"frame\" or \"time\"";
-            return false;
+            return fail("", "give exactly one of \"frame\" or \"time\"");
         }
         if (hasFrame) {
-            if (!e["frame"].is_number_integer() || e["frame"].get<long long>() < 0) {
-                error = at + "/frame: expected a whole number >= 0";
-                return false;
+            const Json& f = e["frame"];
+            if (!f.is_number_integer() ||
+                (f.is_number_unsigned() ? f.get<uint64_t>() > MaxScriptFrame
+                                        : f.get<long long>() < 0 || f.get<long long>() > MaxScriptFrame)) {
+                return fail("/frame", "expected a whole number from 0 to " + std::to_string(MaxScriptFrame));
             }
-            a.frame = e["frame"].get<long long>();
+            a.frame = f.get<long long>();
         } else {
-            if (!e["time"].is_number() || e["time"].get<double>() < 0) {
-                error = at + "/time: expected a number of seconds >= 0";
-                return false;
+            const Json& t = e["time"];
+            if (!t.is_number() || !(t.get<double>() >= 0) || t.get<double>() > MaxScriptSeconds) {
+                return fail("/time", "expected a number of seconds from 0 to " +
+                                         std::to_string(static_cast<long long>(MaxScriptSeconds)));
             }
-            a.time = e["time"].get<double>();
+            a.time = t.get<double>();
         }
         int kinds = 0;
-        auto point = [&](const char* key, ScriptedAction::Kind kind) -> bool {
-            if (!e.contains(key)) {
-                return true;
-            }
-            ++kinds;
-            a.kind = kind;
-            if (!ReadPoint(e[key], a.position)) {
-                error = at + "/" + key + ": expected [x, y]";
-                return false;
-            }
-            a.hasPosition = true;
-            return true;
-        };
-        auto flag = [&](const char* key, ScriptedAction::Kind kind) {
+        for (auto [key, kind] : actions) {
             if (e.contains(key)) {
                 ++kinds;
                 a.kind = kind;
             }
-        };
-        if (!point("press", ScriptedAction::Kind::Press) || !point("move", ScriptedAction::Kind::Move)) {
-            return false;
         }
-        if (e.contains("release")) {
-            ++kinds;
-            a.kind = ScriptedAction::Kind::Release;
-            if (e["release"].is_array()) {
-                if (!ReadPoint(e["release"], a.position)) {
-                    error = at + "/release: expected true or [x, y]";
-                    return false;
-                }
-                a.hasPosition = true;
-            }
+        if (kinds != 1) {
+            return fail("", "expected exactly one of press, move, drag, release, pause, resume, quit");
         }
-        if (e.contains("drag")) {
-            ++kinds;
-            a.kind = ScriptedAction::Kind::Drag;
-            const auto& d = e["drag"];
-            if (!d.is_object() || !d.contains("to") || !ReadPoint(d["to"], a.position)) {
-                error = at + "/drag: expected { \"to\": [x, y], \"seconds\": s }";
-                return false;
+        switch (a.kind) {
+        case ScriptedAction::Kind::Press:
+        case ScriptedAction::Kind::Move: {
+            const char* key = a.kind == ScriptedAction::Kind::Press ? "press" : "move";
+            if (!ReadPoint(e[key], a.position)) {
+                return fail(std::string("/") + key, "expected [x, y]");
             }
             a.hasPosition = true;
-            a.seconds = d.contains("seconds") && d["seconds"].is_number() ? d["seconds"].get<float>() : 0.f;
-            if (a.seconds < 0) {
-                error = at + "/drag/seconds: expected a number >= 0";
-                return false;
-            }
+            break;
         }
-        flag("pause", ScriptedAction::Kind::Pause);
-        flag("resume", ScriptedAction::Kind::Resume);
-        flag("quit", ScriptedAction::Kind::Quit);
-        if (kinds != 1) {
-            error = at + ": expected exactly one of press, move, drag, release, pause, resume, quit";
-            return false;
+        case ScriptedAction::Kind::Release: {
+            const Json& r = e["release"];
+            if (r.is_array()) {
+                if (!ReadPoint(r, a.position)) {
+                    return fail("/release", "expected true or [x, y]");
+                }
+                a.hasPosition = true;
+            } else if (r != true) {
+                return fail("/release", "expected true or [x, y]");
+            }
+            break;
+        }
+        case ScriptedAction::Kind::Drag: {
+            const Json& d = e["drag"];
+            if (!d.is_object() || !d.contains("to") || !ReadPoint(d["to"], a.position)) {
+                return fail("/drag", "expected { \"to\": [x, y], \"seconds\": s }");
+            }
+            if (std::string unknown = UnknownMembers(d, {"to", "seconds"}); !unknown.empty()) {
+                return fail("/drag", "unknown member " + unknown + " (expected to, seconds)");
+            }
+            a.hasPosition = true;
+            if (d.contains("seconds")) {
+                const Json& seconds = d["seconds"];
+                if (!seconds.is_number() || !(seconds.get<double>() >= 0) ||
+                    seconds.get<double>() > MaxScriptSeconds) {
+                    return fail("/drag/seconds",
+                                "expected a number of seconds from 0 to " +
+                                    std::to_string(static_cast<long long>(MaxScriptSeconds)));
+                }
+                a.seconds = seconds.get<float>();
+            }
+            break;
+        }
+        default:
+            for (auto [key, kind] : actions) {
+                if (kind == a.kind && e[key] != true) {
+                    return fail(std::string("/") + key, "expected true");
+                }
+            }
+            break;
         }
         script.actions.push_back(a);
     }

@@ -9,7 +9,9 @@
 //       { "time": 2.0, "drag": { "to": [300, 400], "seconds": 0.5 } },  (moves every frame from where the
 //       pointer is) { "frame": 90, "release": true }, { "frame": 100, "pause": true }, { "frame": 110,
 //       "resume": true }, { "frame": 200, "quit": true } ] }
-// Positions are in pixels from the bottom-left corner, y up.
+// Positions are in pixels from the bottom-left corner, y up. Events may be written in any order: they
+// are delivered by the frame they fall in, in the written order among those of the same frame. An
+// unknown member or a value of the wrong type is refused with the event's index.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -30,6 +32,10 @@ struct ScriptedAction {
     bool hasPosition = false;
     float seconds = 0.f; // drag length
 };
+
+// The latest frame and time an event may name: beyond them no run gets (days of frames).
+inline constexpr long long MaxScriptFrame = 100000000;
+inline constexpr double MaxScriptSeconds = 1000000.0;
 
 struct InputScript {
     std::vector<ScriptedAction> actions;

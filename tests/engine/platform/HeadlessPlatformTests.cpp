@@ -33,6 +33,22 @@ TEST(InputScript, RejectsMalformedScriptsWithThePlace) {
         {R"({"events": [{"frame": 1, "press": [1, 2], "quit": true}]})", "exactly one of press"},
         {R"({"events": [{"time": 1, "drag": {"seconds": 1}}]})", "/events/0/drag"},
         {R"({"units": "inches", "events": []})", "/units"},
+        // A misspelt key or a value of the wrong type is refused, never read as nothing or as 0.
+        {R"({"events": [{"frame": 1, "press": [1, 2]}, {"frame": 2, "relase": true}]})",
+         "/events/1: unknown member 'relase'"},
+        {R"({"events": [{"time": 1, "drag": {"to": [1, 2], "seconds": "1"}}]})",
+         "/events/0/drag/seconds: expected a number of seconds"},
+        {R"({"events": [{"time": 1, "drag": {"to": [1, 2], "second": 1}}]})",
+         "/events/0/drag: unknown member 'second'"},
+        {R"({"events": [{"frame": 1, "pause": "yes"}]})", "/events/0/pause: expected true"},
+        {R"({"events": [{"frame": 1, "quit": false}]})", "/events/0/quit: expected true"},
+        {R"({"events": [{"frame": 1, "release": 1}]})", "/events/0/release: expected true or [x, y]"},
+        {R"({"events": [{"frame": 1.5, "release": true}]})", "/events/0/frame: expected a whole number"},
+        {R"({"events": [{"frame": 99999999999999, "release": true}]})", "/events/0/frame"},
+        {R"({"events": [{"time": "1", "release": true}]})", "/events/0/time: expected a number of seconds"},
+        {R"({"events": [{"frame": 1, "press": [1e300, 2]}]})", "/events/0/press: expected [x, y]"},
+        {R"({"event": []})", "/: unknown member 'event'"},
+        {R"({"events": [[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]})", "nest deeper than 8 levels"},
     };
     for (const Case& c : cases) {
         InputScript script;
@@ -130,4 +146,38 @@ TEST(HeadlessPlatform, QuittingPausesFirstUnlessAlreadyPaused) {
     engine.Quit();
     engine.Quit();
     EXPECT_EQ(watcher.seen, (std::vector<std::string>{"pause@1", "quit"}));
+}
+
+TEST(HeadlessPlatform, EventsWrittenOutOfOrderAreDeliveredByTheirFrame) {
+    // Written backwards, with times and frames mixed: each still arrives in its own frame, and the
+    // two of frame 3 keep their written order.
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(R"({"events": [
+        {"frame": 6, "release": true},
+        {"time": 0.04, "move": [300, 10]},
+        {"frame": 3, "move": [200, 10]},
+        {"frame": 3, "move": [250, 10]},
+        {"time": 0.01, "press": [100, 10]}]})",
+                                 script, error))
+        << error;
+    HeadlessConfig config;
+    config.frameTime = 0.01f;
+    HeadlessPlatform platform(config);
+    platform.SetScript(script);
+    Engine::Engine engine;
+    std::vector<std::string> log;
+    float dt = 0;
+    for (int frame = 1; frame <= 8 && platform.BeginFrame(engine, dt); ++frame) {
+        for (const PointerEvent& ev : engine.Input().events) {
+            const char* phase = ev.phase == PointerPhase::Down ? "down"
+                                : ev.phase == PointerPhase::Up ? "up"
+                                                               : "move";
+            log.push_back(std::to_string(frame) + ":" + phase + "@" +
+                          std::to_string(static_cast<int>(ev.position.x)));
+        }
+        engine.Tick(dt);
+    }
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1:down@100", "3:move@200", "3:move@250", "4:move@300", "6:up@300"}));
 }
