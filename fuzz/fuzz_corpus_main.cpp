@@ -1,12 +1,17 @@
-// Runs the fuzz entry point without libFuzzer, over the files and folders named on the command line
+// Runs a fuzz entry point without libFuzzer, over the files and folders named on the command line
 // and a built-in set of hostile inputs, so that every test run checks the readers survive them.
+// With --mutate-seconds S it then keeps damaging those inputs at random (a fixed seed, so a failure
+// repeats) for S seconds: a short, bounded fuzzing run that needs no clang.
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/TableSerializer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -62,15 +67,53 @@ void Run(const std::string& bytes) {
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
+// Edits of the kinds that break readers: cuts, lost bytes, stray JSON tokens, random bytes.
+std::string Damage(std::string text, std::mt19937& rng) {
+    static const std::string pieces[] = {"{", "}",          "[",           "]",        "\"",    ",",
+                                         ":", "null",       "1e999",       "-0",       "1e300", "-1",
+                                         "0", "2147483648", "\"\\u0000\"", "\"\xff\"", "true",  "[[[[[[[["};
+    const int edits = std::uniform_int_distribution<int>(1, 6)(rng);
+    for (int i = 0; i < edits; ++i) {
+        const std::size_t at =
+            text.empty() ? 0 : std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(rng);
+        switch (rng() % 5) {
+        case 0:
+            text.resize(at);
+            break;
+        case 1:
+            text.erase(at, std::min<std::size_t>(text.size() - at, 1 + rng() % 8));
+            break;
+        case 2:
+            text.insert(at, pieces[rng() % std::size(pieces)]);
+            break;
+        case 3:
+            text.insert(at, text.substr(at, rng() % 64));
+            break;
+        default:
+            if (!text.empty()) {
+                text[at] = static_cast<char>(rng() % 256);
+            }
+            break;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::size_t count = 0;
-    for (const std::string& input : BuiltInInputs()) {
+    std::vector<std::string> inputs = BuiltInInputs();
+    for (const std::string& input : inputs) {
         Run(input);
         ++count;
     }
+    double mutateSeconds = 0;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--mutate-seconds" && i + 1 < argc) {
+            mutateSeconds = std::atof(argv[++i]);
+            continue;
+        }
         std::vector<std::filesystem::path> files;
         std::error_code ec;
         if (std::filesystem::is_directory(argv[i], ec)) {
@@ -96,8 +139,19 @@ int main(int argc, char** argv) {
             }
             Run(bytes);
             ++count;
+            inputs.push_back(std::move(bytes));
         }
     }
-    std::printf("fuzz_readers_corpus: %zu inputs, all survived\n", count);
+    std::size_t mutated = 0;
+    if (mutateSeconds > 0) {
+        std::mt19937 rng(20261224);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(mutateSeconds);
+        while (std::chrono::steady_clock::now() < end) {
+            Run(Damage(inputs[rng() % inputs.size()], rng));
+            ++mutated;
+        }
+    }
+    std::printf("%s: %zu inputs and %zu damaged copies, all survived\n",
+                std::filesystem::path(argv[0]).filename().c_str(), count, mutated);
     return 0;
 }

@@ -16,6 +16,7 @@ Commands::Commands(CLI::App& app, const std::string& content) : contentDir(conte
     bot->add_option("--seed", seed, "Seed of the random numbers")->capture_default_str();
     bot->add_option("--style", style, "skilled, careless or hider")->capture_default_str();
     bot->add_option("--dt", frameTime, "Frame time in seconds")->capture_default_str();
+    bot->add_option("--trace", tracePath, "Write the play's event trace here (JSON lines)");
 
     levels = app.add_subcommand("levels", "Tools over the level catalogue");
     levels->require_subcommand(1);
@@ -67,6 +68,7 @@ int Commands::RunBot() const {
     options.contentDir = contentDir;
     options.seed = seed;
     options.frameTime = frameTime;
+    options.tracePath = tracePath;
     std::string error;
     const LevelRun run = PlayOneLevel(options, level, *playStyle, error);
     if (!error.empty()) {

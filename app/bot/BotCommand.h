@@ -33,6 +33,7 @@ private:
     std::string style = "skilled";
     unsigned long long seed = 1;
     float frameTime = 1.f / 30.f;
+    std::string tracePath;
     std::string seeds;
     std::string out = "docs/levels/README.md";
     std::string pictures = "pictures";

@@ -420,6 +420,7 @@ LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId,
     o.contentDir = options.contentDir;
     o.seed = options.seed;
     o.frameTime = options.frameTime;
+    o.tracePath = options.tracePath;
     Runner::Session session(o);
     session.SetInstaller(Runner::InstallGame);
     session.AddAfterBoot([levelId](Runner::Session&) {

@@ -107,6 +107,8 @@ struct SessionOptions {
     std::string contentDir;
     unsigned long long seed = 1;
     float frameTime = 1.f / 30.f;
+    // Where to write the play's event trace (JSON lines); empty keeps it in memory.
+    std::string tracePath;
 };
 LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId, PlayStyle style,
                       std::string& error);

@@ -12,6 +12,19 @@
 #define BAGDASH_CONTENT_DIR "content"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa keeps a few allocations until the process ends; LeakSanitizer is for ours. Only the
+// driver's libraries are named (they are pinned so that their names survive to the report).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:/dri/\n"
+           "leak:libgallium\n"
+           "leak:libEGL_mesa\n"
+           "leak:libGLX_mesa\n"
+           "leak:libglapi\n"
+           "leak:libLLVM\n";
+}
+#endif
+
 int main(int argc, char** argv) {
     CLI::App app{"bagdash-screenshot: renders a scene or a template offscreen (EGL) to a PNG"};
     Screenshot::Options options;

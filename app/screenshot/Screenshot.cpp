@@ -18,6 +18,9 @@
 #include "game/levels/PlatformSpawner.h"
 
 #include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace Screenshot {
 
@@ -85,6 +88,24 @@ Engine::Camera& FrameTrackFromAbove(Engine::Engine& engine) {
 }
 
 } // namespace
+
+// The GL driver unloads its libraries when the display is terminated, and the leaks it keeps till
+// then would be reported against "unknown module", beyond any suppression. Pinned, they keep their
+// names to the end, and the suppressions in Main.cpp (the driver's libraries only) match them.
+void PinDriverLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            for (const char* driver : {"/dri/", "libgallium", "_mesa", "libLLVM", "libglapi"}) {
+                if (name && std::strstr(name, driver)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 bool InstallForPictures(Runner::Session& session, std::string& error) {
     return Runner::InstallGame(session, error);
@@ -185,6 +206,7 @@ Result Take(const Options& options) {
         return result;
     }
     result.renderer = context.RendererName();
+    PinDriverLibraries();
     Engine::GlDevice device;
     if (!device.Initialize(error)) {
         result.code = Result::Failed;
