@@ -27,7 +27,7 @@ InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data
 
     InstalledGame installed;
     installed.preferences = std::make_unique<Engine::PreferenceStore>(
-        data.FilePath("Preferences.json"), [](std::string_view m) { Engine::Debug::LogError(m); },
+        data.FilePath(PreferencesFileName), [](std::string_view m) { Engine::Debug::LogError(m); },
         data.Writer());
     engine.AdoptModule(
         std::make_unique<Save::SaveStorage>(data.Path(), *installed.preferences, ProductName, data.Writer()));

@@ -10,6 +10,7 @@
 #include "game/GameModules.h"
 
 #include <memory>
+#include <string_view>
 
 namespace BrindleGames {
 
@@ -19,11 +20,15 @@ struct GameInstallOptions {
     bool editorMode = false;
 };
 
+// The preference store's file in the data folder.
+inline constexpr std::string_view PreferencesFileName = "Preferences.json";
+
 // What the installed game holds on to; keep it alive for as long as the engine runs.
 struct InstalledGame {
     std::unique_ptr<Engine::PreferenceStore> preferences;
 };
 
-InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data, GameInstallOptions options = {});
+InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data,
+                          GameInstallOptions options = {});
 
 } // namespace BrindleGames

@@ -43,6 +43,31 @@ EM_JS(void, BagDashStorageSync, (), {
     if (s.syncing) { s.again = true; return; }
     s.sync();
 });
+// One key per file: the file's path in the folder, under the game's prefix.
+EM_JS(void, BagDashStorageMirror, (const char* pathText), {
+    var path = UTF8ToString(pathText);
+    var key = "bagdash:" + path;
+    try {
+        localStorage.setItem(key, FS.readFile(path, { encoding: "utf8" }));
+        return;
+    } catch (e) {
+        console.warn("persistent storage: cannot keep " + path + " in localStorage: " + e);
+    }
+    try { localStorage.removeItem(key); } catch (e) {}
+});
+EM_JS(int, BagDashStorageRestoreMirror, (const char* pathText), {
+    var path = UTF8ToString(pathText);
+    var text = null;
+    try { text = localStorage.getItem("bagdash:" + path); } catch (e) { return 0; }
+    if (text === null) return 0;
+    try {
+        FS.writeFile(path, text);
+        return 1;
+    } catch (e) {
+        console.warn("persistent storage: cannot restore " + path + " from localStorage: " + e);
+        return 0;
+    }
+});
 // clang-format on
 
 } // namespace
@@ -64,6 +89,14 @@ LoadState State() {
 
 void Sync() {
     BagDashStorageSync();
+}
+
+void Mirror(const std::filesystem::path& file) {
+    BagDashStorageMirror(file.string().c_str());
+}
+
+bool RestoreMirror(const std::filesystem::path& file) {
+    return BagDashStorageRestoreMirror(file.string().c_str()) != 0;
 }
 
 } // namespace WebApp::PersistentStorage

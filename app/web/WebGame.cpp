@@ -157,7 +157,18 @@ bool WebGame::Boot(std::string& error) {
         error = "data folder: " + data->Error();
         return false;
     }
-    data->SetAfterWriteHook([](const std::filesystem::path&) { PersistentStorage::Sync(); });
+    // The preferences hold the save's backup: kept in localStorage as well, they outlast a tab
+    // closed before IndexedDB has stored the save.
+    const std::filesystem::path preferences = data->FilePath(BrindleGames::PreferencesFileName);
+    if (PersistentStorage::RestoreMirror(preferences)) {
+        Engine::Debug::Log("preferences read from localStorage");
+    }
+    data->SetAfterWriteHook([preferences](const std::filesystem::path& written) {
+        if (written == preferences) {
+            PersistentStorage::Mirror(written);
+        }
+        PersistentStorage::Sync();
+    });
 
     Engine::EngineConfig engineConfig;
     engineConfig.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9E3779B97F4A7C15ull;

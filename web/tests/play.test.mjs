@@ -1,5 +1,6 @@
-// Level 1 played to a win with the finger on a phone-sized screen, then the page reloaded: the
-// save kept in IndexedDB brings up level 2. The finger follows the game's own state as the page
+// Level 1 played to a win with the finger on a phone-sized screen, then the page reloaded at once,
+// before IndexedDB could store the save: the backup kept in localStorage brings up level 2; and
+// reloaded again after IndexedDB has stored it, without localStorage: level 2 again. The finger follows the game's own state as the page
 // sees it (window.bagdash), never fixed times: hold to walk, drag a little from side to side, let
 // go when the guy turns round and hold again once he looks away.
 import { after, before, describe, test } from 'node:test';
@@ -37,7 +38,7 @@ describe('playing on a phone', () => {
     await new Promise((done) => (server ? server.close(done) : done()));
   });
 
-  test('level 1 is won with touches, and after a reload level 2 is offered', async () => {
+  test('level 1 is won with touches, and after an immediate reload level 2 is offered', async () => {
     await page.goto(url);
     let game = await waitForEvent(page, 'TutorialAppearingCompletedEvent');
     assert.equal(game.level, 1, `a fresh browser starts at level 1; ${describeGame(game)}`);
@@ -81,7 +82,20 @@ describe('playing on a phone', () => {
     assert.ok(game.eventCounts.GameWonEvent > 0, `level 1 was not won; ${describeGame(game)}`);
     assert.deepEqual(pageErrors, [], 'uncaught errors in the page');
 
-    // The player leaves: the page is hidden, which saves; wait until the save is stored.
+    // The tab is closed at once: pagehide saves, but IndexedDB is never given the save (its
+    // writes are cut off here, as a closing tab cuts them). What pagehide wrote to localStorage
+    // before it returned is all there is, and it has to bring up level 2.
+    await page.evaluate(() => {
+      const s = window.bagdash.storage;
+      s.sync = () => { s.cutOff = (s.cutOff ?? 0) + 1; };
+    });
+    await page.reload();
+    game = await waitForEvent(page, 'LevelLoadedEvent');
+    assert.equal(game.level, 2, `level 2 was lost with the IndexedDB write; ${describeGame(game)}`);
+    assert.deepEqual(pageErrors, [], 'uncaught errors in the page');
+
+    // The player leaves again, this time letting IndexedDB finish: without localStorage's copy
+    // (cleared here) the save kept in IndexedDB brings up level 2 on its own.
     const before = (await readPage(page)).storage?.syncs ?? 0;
     await page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
@@ -92,10 +106,11 @@ describe('playing on a phone', () => {
       const s = window.bagdash.storage;
       return s && s.syncs > n && !s.syncing;
     }, before, { timeout: 10_000 });
+    await page.evaluate(() => localStorage.clear());
 
     await page.reload();
     game = await waitForEvent(page, 'LevelLoadedEvent');
-    assert.equal(game.level, 2, `the reloaded page did not offer level 2; ${describeGame(game)}`);
+    assert.equal(game.level, 2, `the reloaded page did not offer level 2 from IndexedDB; ${describeGame(game)}`);
     assert.deepEqual(pageErrors, [], 'uncaught errors in the page');
   });
 });
