@@ -3,6 +3,8 @@
 #include "engine/animation/BlendShapes.h"
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
 namespace BrindleGames::GamePlay::DesignElements::DisguiseBags {
 
 void DisguiseBag::Awake() {
@@ -29,6 +31,7 @@ void DisguiseBag::DeInitialize() {
 void DisguiseBag::Open(float duration) {
     openDuration = duration;
     openingTimePassed = 0.f;
+    openFrom = GetBlendShapeWeight(0);
     GetTransform().SetLocalScale(defaultScale);
     isOpening = true;
     isClosing = false;
@@ -37,6 +40,7 @@ void DisguiseBag::Open(float duration) {
 void DisguiseBag::Close(float duration) {
     closeDuration = duration;
     closingTimePassed = 0.f;
+    closeFrom = GetBlendShapeWeight(0);
     isOpening = false;
     isClosing = true;
 }
@@ -56,18 +60,21 @@ float DisguiseBag::GetBlendShapeWeight(int index) const {
 
 void DisguiseBag::Update() {
     const float dt = GetEngine().GetTime().deltaTime;
-    // Both directions drive the weight up from 0 to 100; closing ends by hiding the bag.
+    // Each direction runs from the weight it found, so a bag let go of half open folds back from
+    // there instead of snapping flat, and the last frame reaches the end weight exactly.
     if (isOpening) {
-        SetBlendShapeWeight(0, openDuration > 0.f ? openingTimePassed / openDuration * 100.f : 100.f);
         openingTimePassed += dt;
-        if (openingTimePassed >= openDuration) {
+        const float t = openDuration > 0.f ? std::min(openingTimePassed / openDuration, 1.f) : 1.f;
+        SetBlendShapeWeight(0, openFrom + (100.f - openFrom) * t);
+        if (t >= 1.f) {
             isOpening = false;
         }
     }
     if (isClosing) {
-        SetBlendShapeWeight(0, closeDuration > 0.f ? closingTimePassed / closeDuration * 100.f : 100.f);
         closingTimePassed += dt;
-        if (closingTimePassed >= closeDuration) {
+        const float t = closeDuration > 0.f ? std::min(closingTimePassed / closeDuration, 1.f) : 1.f;
+        SetBlendShapeWeight(0, closeFrom * (1.f - t));
+        if (t >= 1.f) {
             isClosing = false;
             GetTransform().SetLocalScale(Engine::Vec3(0.f));
         }
@@ -79,7 +86,8 @@ void DisguiseBag::Update() {
 namespace BrindleGames::GamePlay::Characters {
 
 void CharacterDisguiseBagController::Awake() {
-    disguiseBag = GetSceneObject().GetComponentInChildren<DesignElements::DisguiseBags::BaseDisguiseBag>(true);
+    disguiseBag =
+        GetSceneObject().GetComponentInChildren<DesignElements::DisguiseBags::BaseDisguiseBag>(true);
 }
 
 void CharacterDisguiseBagController::InitializeDisguiseBag() {

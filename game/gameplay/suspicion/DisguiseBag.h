@@ -1,10 +1,10 @@
 // The bag the shopper hides behind (and the bag a step girl receives): invisible until opened, it
-// unfolds by its blend shape and vanishes by its scale at the end of closing.
+// unfolds by its blend shape (weight up to 100), folds back from wherever it is (down to 0) and
+// vanishes by its scale at the end of closing.
 #pragma once
 
-#include "game/characters/shopper/CharacterExtensionPoints.h"
-
 #include "engine/core/Math.h"
+#include "game/characters/shopper/CharacterExtensionPoints.h"
 
 namespace Engine {
 class BlendShapes;
@@ -49,6 +49,8 @@ private:
     float closeDuration = 0.f;
     float openingTimePassed = 0.f;
     float closingTimePassed = 0.f;
+    float openFrom = 0.f;  // the weight when opening began
+    float closeFrom = 0.f; // the weight when closing began
     bool isOpening = false;
     bool isClosing = false;
 };

@@ -1,6 +1,7 @@
 // The carried-bag stack, the girls, the suspicion cycle and the stairs, each on a few bare objects.
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/BlendShapes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -27,6 +28,7 @@
 #include "game/gameplay/outcome/CharacterLevelEndMovementController.h"
 #include "game/gameplay/stairs/LevelEnd.h"
 #include "game/gameplay/stairs/StepGirl.h"
+#include "game/gameplay/suspicion/DisguiseBag.h"
 #include "game/gameplay/suspicion/DisguiseManager.h"
 #include "game/gameplay/suspicion/SuspectManager.h"
 #include "game/levels/LevelData.h"
@@ -477,6 +479,43 @@ TEST_F(GirlFixture, AGirlStillRunningToHerSlotCountsAsWithTheGuy) {
     girl.MovementController()->SetChasing(guy);
     EXPECT_FALSE(girl.MovementController()->IsChasingDone());
     EXPECT_TRUE(followers->RightFollowers().AnyOccupied()) << "the slot is taken when the chase starts";
+}
+
+// Her disguise bag's blend weight, frame by frame, as she holds on and lets go.
+TEST_F(Elements, TheDisguiseBagFoldsBackFromWhereverItIsWhenClosed) {
+    namespace Disguise = DesignElements::DisguiseBags;
+    auto& object = engine->CreateObject("DisguiseBag");
+    engine->CreateObject("Mesh", &object.GetTransform())
+        .AddComponent<Engine::BlendShapes>(std::vector<std::string>{"Open"});
+    auto& bag = object.AddComponent<Disguise::DisguiseBag>();
+    bag.Awake();
+    bag.Initialize();
+    ASSERT_FLOAT_EQ(bag.GetBlendShapeWeight(0), 0.f);
+
+    struct Step {
+        const char* action; // "open", "close" or "" (just a frame)
+        float weight;       // after the frame
+    };
+    // Open over 0.25 s in frames of 1/16 s, closed halfway, opened again at a quarter, closed fully.
+    const Step steps[] = {{"open", 25.f},    {"", 50.f},   {"close", 37.5f}, {"", 25.f},  {"", 12.5f},
+                          {"open", 34.375f}, {"", 56.25f}, {"", 78.125f},    {"", 100.f}, {"", 100.f},
+                          {"close", 75.f},   {"", 50.f},   {"", 25.f}};
+    int frame = 0;
+    for (const Step& step : steps) {
+        if (std::string(step.action) == "open") {
+            bag.Open(0.25f);
+        } else if (std::string(step.action) == "close") {
+            bag.Close(0.25f);
+        }
+        Tick(1, 0.0625f);
+        EXPECT_NEAR(bag.GetBlendShapeWeight(0), step.weight, 0.01f) << "after frame " << frame;
+        EXPECT_NE(bag.GetTransform().LocalScale().x, 0.f) << "hidden before closing ended, frame " << frame;
+        ++frame;
+    }
+    Tick(1, 0.0625f);
+    EXPECT_FLOAT_EQ(bag.GetBlendShapeWeight(0), 0.f);
+    EXPECT_FALSE(bag.IsClosing());
+    EXPECT_EQ(bag.GetTransform().LocalScale(), Engine::Vec3(0.f)) << "closed, the bag is hidden";
 }
 
 } // namespace

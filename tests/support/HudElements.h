@@ -1,0 +1,174 @@
+// Where an authored HUD element lands on the screen and what is drawn behind it, for tests that
+// check that texts and icons stand out: an element is found in its template by its path from the
+// root and placed by its rects on the canvas's reference size; pictures of the canvas's shape scale
+// canvas units evenly.
+#pragma once
+
+#include "tests/support/PictureChecks.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace HudElements {
+
+using Json = nlohmann::json;
+using PictureChecks::Rgb;
+
+constexpr float CanvasWidth = 1080.f, CanvasHeight = 1920.f;
+
+// A rectangle in canvas units, y up from the bottom-left.
+struct Box {
+    float x0, y0, x1, y1;
+    float Width() const { return x1 - x0; }
+    float Height() const { return y1 - y0; }
+};
+
+// Where a child's rect lands in its parent's (the pivot is the centre, as everywhere in the HUD).
+inline Box Place(const Box& parent, const Json& rect) {
+    auto v = [&](const char* key, float fallback) {
+        return rect.contains(key) ? std::array<float, 2>{rect[key][0].get<float>(), rect[key][1].get<float>()}
+                                  : std::array<float, 2>{fallback, fallback};
+    };
+    auto amin = v("anchorMin", 0.5f), amax = v("anchorMax", 0.5f), pos = v("anchoredPosition", 0.f),
+         size = v("sizeDelta", 100.f);
+    const float w = parent.x1 - parent.x0, h = parent.y1 - parent.y0;
+    const float ax0 = parent.x0 + w * amin[0], ax1 = parent.x0 + w * amax[0];
+    const float ay0 = parent.y0 + h * amin[1], ay1 = parent.y0 + h * amax[1];
+    const float cx = (ax0 + ax1) / 2.f + pos[0], cy = (ay0 + ay1) / 2.f + pos[1];
+    const float bw = ax1 - ax0 + size[0], bh = ay1 - ay0 + size[1];
+    return {cx - bw / 2.f, cy - bh / 2.f, cx + bw / 2.f, cy + bh / 2.f};
+}
+
+inline const Json* Component(const Json& object, const std::string& type) {
+    if (!object.contains("components")) {
+        return nullptr;
+    }
+    for (const Json& c : object.at("components")) {
+        if (c.value("type", "") == type) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+// An element of a template by its path from the root, with its rect on the screen, its colour and
+// the types of its components.
+struct Element {
+    std::string path;
+    Box box{};
+    Rgb colour;
+    Json object;
+    bool found = false;
+    bool Has(const std::string& type) const { return Component(object, type) != nullptr; }
+};
+
+inline Json ReadTemplate(const std::string& templateKey) {
+    std::ifstream in(std::string(BAGDASH_CONTENT_DIR) + "/templates/" + templateKey + ".json");
+    return Json::parse(in);
+}
+
+// `canvas` is the root's parent: the canvas's size in canvas units on the screen at hand.
+inline Element Find(const std::string& templateKey, const std::string& path,
+                    Box canvas = {0.f, 0.f, CanvasWidth, CanvasHeight}) {
+    Json object = ReadTemplate(templateKey);
+    Element e;
+    e.path = templateKey + ":" + path;
+    Box box = canvas;
+    if (const Json* rect = Component(object, "RectTransform")) {
+        box = Place(box, rect->at("fields"));
+    }
+    size_t from = 0;
+    while (from <= path.size()) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        const std::string name = path.substr(from, slash - from);
+        const Json* next = nullptr;
+        if (object.contains("children")) {
+            for (const Json& child : object.at("children")) {
+                if (child.value("name", "") == name) {
+                    next = &child;
+                }
+            }
+        }
+        if (!next) {
+            return e;
+        }
+        Json copy = *next;
+        object = std::move(copy);
+        if (const Json* rect = Component(object, "RectTransform")) {
+            box = Place(box, rect->at("fields"));
+        }
+        from = slash + 1;
+    }
+    e.box = box;
+    e.object = object;
+    const Json* graphic = Component(object, "Text");
+    graphic = graphic ? graphic : Component(object, "Image");
+    if (graphic) {
+        e.colour = PictureChecks::FromHex(graphic->at("fields").value("color", std::string("#FFFFFFFF")));
+    }
+    e.found = true;
+    return e;
+}
+
+// The paths (from the root, as Find takes them) of every object of a template with a component of
+// one of the given types.
+inline void PathsWith(const Json& object, const std::vector<std::string>& types, const std::string& path,
+                      std::vector<std::string>& out) {
+    for (const std::string& type : types) {
+        if (Component(object, type)) {
+            out.push_back(path);
+            break;
+        }
+    }
+    if (object.contains("children")) {
+        for (const Json& child : object.at("children")) {
+            const std::string name = child.value("name", "");
+            PathsWith(child, types, path.empty() ? name : path + "/" + name, out);
+        }
+    }
+}
+
+// The colour behind something drawn in `colour` within a rectangle of the picture (pixels, y from
+// the top): the middle brightness of the pixels that are not near its own colour (glyph and icon
+// pixels, and their soft edges, are left out). The closest fifth to its own brightness: the worst
+// of the backing, not its average.
+inline Rgb Behind(const Engine::Image8& image, int x0, int top, int x1, int bottom, const Rgb& colour,
+                  int& counted) {
+    x0 = std::max(0, x0);
+    x1 = std::min(image.width, x1);
+    top = std::max(0, top);
+    bottom = std::min(image.height, bottom);
+    std::vector<std::pair<float, Rgb>> pixels;
+    const float own = PictureChecks::Luminance(colour);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = PictureChecks::PixelAt(image, x, y);
+            if (PictureChecks::Contrast(p, colour) > 1.6f) {
+                pixels.push_back({std::abs(PictureChecks::Luminance(p) - own), p});
+            }
+        }
+    }
+    counted = static_cast<int>(pixels.size());
+    if (pixels.empty()) {
+        return colour;
+    }
+    std::sort(pixels.begin(), pixels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pixels[pixels.size() / 5].second;
+}
+
+// The colour behind an element, over its own rect.
+inline Rgb Behind(const Engine::Image8& image, const Element& e, int& counted) {
+    const float sx = static_cast<float>(image.width) / CanvasWidth,
+                sy = static_cast<float>(image.height) / CanvasHeight;
+    return Behind(image, static_cast<int>(e.box.x0 * sx), static_cast<int>((CanvasHeight - e.box.y1) * sy),
+                  static_cast<int>(e.box.x1 * sx), static_cast<int>((CanvasHeight - e.box.y0) * sy), e.colour,
+                  counted);
+}
+
+} // namespace HudElements
