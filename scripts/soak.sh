@@ -44,10 +44,11 @@ frame_times=(0.0333333 0.0222222 0.0166667)
 
 # play_once LEVEL SEED DT TRACE: one play; prints the bot's one-line summary.
 play_once() {
-  "$bin" bot --level "$1" --seed "$2" --dt "$3" --style "$style" --trace "$4"
+  "$bin" bot --content "$content" --level "$1" --seed "$2" --dt "$3" --style "$style" --trace "$4"
 }
 export -f play_once
-export bin style
+content=$PWD/content
+export bin style content
 
 # One job: the play twice, then one line "ending sanitizer same-trace" for the tally.
 one_job() {
@@ -56,7 +57,8 @@ one_job() {
   local ending="error" sanitizer=0 same=1
   for pass in a b; do
     if play_once "$level" "$seed" "$dt" "$dir/trace-$pass.jsonl" >"$dir/out-$pass.txt" 2>"$dir/err-$pass.txt"; then :; fi
-    if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer' "$dir/err-$pass.txt"; then
+    if [ -s "$dir/err-$pass.txt" ] &&
+       grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: UndefinedBehaviorSanitizer' "$dir/err-$pass.txt"; then
       sanitizer=1
     fi
   done
