@@ -37,6 +37,7 @@ void Transform::UpdateWorld() const {
         worldScale = localScale;
     }
     worldDirty = false;
+    ++worldVersion;
 }
 
 // The setters leave the world matrices of the tree alone when nothing changes: figures are posed

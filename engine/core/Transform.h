@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,12 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
+    // Changes whenever the world pose (matrix, rotation or scale) is computed anew, so that what is
+    // derived from it (collider shapes) can be kept while it stays the same.
+    uint64_t WorldVersion() const {
+        UpdateWorld();
+        return worldVersion;
+    }
 
 private:
     friend class SceneObject;
@@ -93,6 +100,7 @@ private:
     Vec3 localScale{1.f};
 
     mutable bool worldDirty = true;
+    mutable uint64_t worldVersion = 0;
     mutable Mat4 worldMatrix{1.f};
     mutable Quat worldRotation = IdentityQuat;
     mutable Vec3 worldScale{1.f};

@@ -31,6 +31,19 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return found;
 }
 
+void Collider::Refresh() const {
+    const uint64_t version = GetTransform().WorldVersion();
+    const ShapeSettings settings = Settings();
+    if (shapeKnown && version == shapeVersion && settings == shapeSettings) {
+        return;
+    }
+    shape = ComputeWorldShape();
+    shapeBounds = BoundsOf(shape);
+    shapeVersion = version;
+    shapeSettings = settings;
+    shapeKnown = true;
+}
+
 void Collider::OnEnable() {
     if (auto* w = GetEngine().GetModule<PhysicsWorld>()) {
         w->Register(*this);

@@ -32,14 +32,42 @@ public:
     Rigidbody* AttachedRigidbody() const;
     // The collider's shape in world space, from its object's current transform.
     virtual WorldShape ComputeWorldShape() const = 0;
-    Aabb Bounds() const { return BoundsOf(ComputeWorldShape()); }
+    Aabb Bounds() const { return CurrentBounds(); }
+    // The same shape and its bounds, computed again only when the object's world pose or the
+    // collider's own settings changed since they were last asked for.
+    const WorldShape& CurrentShape() const {
+        Refresh();
+        return shape;
+    }
+    const Aabb& CurrentBounds() const {
+        Refresh();
+        return shapeBounds;
+    }
     PhysicsWorld* World() const { return world; }
 
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // The settings a subclass's shape is made of besides center, for knowing when it changed.
+    struct ShapeSettings {
+        Vec3 center{0.f};
+        Vec3 size{0.f};
+        float radius = 0.f;
+        float height = 0.f;
+        int direction = 0;
+        bool operator==(const ShapeSettings&) const = default;
+    };
+    virtual ShapeSettings Settings() const = 0;
+
 private:
     friend class PhysicsWorld;
+    void Refresh() const;
+    mutable WorldShape shape;
+    mutable Aabb shapeBounds;
+    mutable ShapeSettings shapeSettings;
+    mutable uint64_t shapeVersion = 0;
+    mutable bool shapeKnown = false;
     PhysicsWorld* world = nullptr;
     int worldIndex = -1;
     // Cached owner body; revalidated when the world's set of bodies or this object's parent changes.
@@ -60,6 +88,9 @@ public:
     // Full edge lengths in the object's local space.
     Vec3 size{1.f};
     WorldShape ComputeWorldShape() const override;
+
+protected:
+    ShapeSettings Settings() const override { return {center, size, 0.f, 0.f, 0}; }
 };
 
 class SphereCollider final : public Collider {
@@ -67,6 +98,9 @@ public:
     // Scaled by the largest axis of the object's lossy scale.
     float radius = 0.5f;
     WorldShape ComputeWorldShape() const override;
+
+protected:
+    ShapeSettings Settings() const override { return {center, Vec3(0.f), radius, 0.f, 0}; }
 };
 
 enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
@@ -78,6 +112,11 @@ public:
     float height = 2.f;
     CapsuleDirection direction = CapsuleDirection::Y;
     WorldShape ComputeWorldShape() const override;
+
+protected:
+    ShapeSettings Settings() const override {
+        return {center, Vec3(0.f), radius, height, static_cast<int>(direction)};
+    }
 };
 
 } // namespace Engine

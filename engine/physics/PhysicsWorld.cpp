@@ -276,8 +276,8 @@ void PhysicsWorld::BuildProxies() {
         }
         Proxy p;
         p.collider = c;
-        p.shape = c->ComputeWorldShape();
-        p.bounds = BoundsOf(p.shape);
+        p.shape = c->CurrentShape();
+        p.bounds = c->CurrentBounds();
         p.body = rb ? rb->solverIndex : -1;
         p.trigger = c->isTrigger;
         if (p.body >= 0 && !p.trigger) {
@@ -508,8 +508,8 @@ void PhysicsWorld::Integrate(float dt) {
     for (Proxy& p : proxies) {
         if (p.body >= 0 && solverBodies[static_cast<size_t>(p.body)].dynamic &&
             solverBodies[static_cast<size_t>(p.body)].awake) {
-            p.shape = p.collider->ComputeWorldShape();
-            p.bounds = BoundsOf(p.shape);
+            p.shape = p.collider->CurrentShape();
+            p.bounds = p.collider->CurrentBounds();
         }
     }
 }
@@ -655,7 +655,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         }
         float distance = 0.f;
         Vec3 normal{0.f};
-        if (RaycastShape(c->ComputeWorldShape(), origin, direction, best, distance, normal) &&
+        if (RaycastShape(c->CurrentShape(), origin, direction, best, distance, normal) &&
             (!found || distance < best)) {
             found = true;
             best = distance;
@@ -679,8 +679,7 @@ void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<C
         if (c->isTrigger && !includeTriggers) {
             continue;
         }
-        WorldShape s = c->ComputeWorldShape();
-        if (BoundsOf(s).Overlaps(probeBounds) && Overlap(probe, s)) {
+        if (c->CurrentBounds().Overlaps(probeBounds) && Overlap(probe, c->CurrentShape())) {
             out.push_back(c);
         }
     }

@@ -1,12 +1,43 @@
 #include "engine/render/ProceduralPose.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraView.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Engine {
+
+namespace {
+// The view volumes of the enabled cameras, worked out once a frame for all figures.
+struct FrameViews {
+    const Engine* engine = nullptr;
+    int64_t frame = -1;
+    double time = -1.0;
+    std::vector<std::pair<Frustum, uint32_t>> frustums; // with the camera's culling mask
+};
+
+const std::vector<std::pair<Frustum, uint32_t>>& ViewsOf(Engine& engine) {
+    static FrameViews views;
+    const Time& time = engine.GetTime();
+    if (views.engine != &engine || views.frame != time.frameCount || views.time != time.unscaledTime) {
+        views.engine = &engine;
+        views.frame = time.frameCount;
+        views.time = time.unscaledTime;
+        views.frustums.clear();
+        for (Camera* c : engine.Enabled<Camera>()) {
+            views.frustums.emplace_back(Frustum::FromViewProjection(ViewProjectionMatrix(c->View())), c->cullingMask);
+        }
+    }
+    return views.frustums;
+}
+} // namespace
 
 void ProceduralPose::Awake() {
     animator = GetSceneObject().GetComponentInParent<Animator>(true);
@@ -77,8 +108,11 @@ void ProceduralPose::Apply(std::string_view poseName, float fraction, float delt
             p.from = p.now;
         }
         // A figure's first pose is taken at once: it should not appear mid-blend out of its rest pose.
-        blend = poses->blendSeconds > 0.f && !current.empty() ? 0.f : 1.f;
+        // So is the first after it was out of view, where a blend would start from a stale pose.
+        blend = poses->blendSeconds > 0.f && !current.empty() && !unseen ? 0.f : 1.f;
         current = name;
+    } else if (unseen) {
+        blend = 1.f;
     } else if (blend < 1.f) {
         blend = std::min(1.f, blend + deltaTime / std::max(poses->blendSeconds, 1e-4f));
     }
@@ -98,10 +132,42 @@ void ProceduralPose::Apply(std::string_view poseName, float fraction, float delt
         t->SetLocalRotation(p.restRotation * p.now.rotation);
         t->SetLocalScale(p.restScale * p.now.scale);
     }
+    unseen = false;
+}
+
+bool ProceduralPose::InSomeView() {
+    const auto& frustums = ViewsOf(GetEngine());
+    if (frustums.empty()) {
+        return true; // nothing looks: keep posing, as without a renderer (tools, tests)
+    }
+    if (!layersKnown) {
+        // Only the cameras that draw the figure's layers count (not a UI camera, say).
+        layers = 0;
+        for (const MeshRenderer* r : GetSceneObject().GetComponentsInChildren<MeshRenderer>(true)) {
+            layers |= 1u << (static_cast<unsigned>(r->layer) & 31u);
+        }
+        layers = layers ? layers : ~0u;
+        layersKnown = true;
+    }
+    const Vec3 at = GetTransform().Position();
+    for (const auto& [f, mask] : frustums) {
+        if ((mask & layers) && f.IntersectsSphere(at, reach)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ProceduralPose::LateUpdate() {
     const float dt = GetEngine().GetTime().deltaTime;
+    if (!InSomeView()) {
+        // Posing is for the eye only: a figure nobody sees keeps its clock and skips the work.
+        if (!animator.Get() || !animator->IsActiveAndEnabled() || animator->PoseName().empty()) {
+            idleTime += dt;
+        }
+        unseen = true;
+        return;
+    }
     if (Animator* a = animator.Get(); a && a->IsActiveAndEnabled() && !a->PoseName().empty()) {
         Apply(a->PoseName(), a->PoseFraction(), dt);
         return;

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/PoseLibrary.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     const PoseLibrary* poses = nullptr;
     std::string idlePose = "Idle";
     float idleCycleSeconds = 1.f;
+    // How far from the figure's origin its parts reach: a figure this close to no camera's view is
+    // not posed (its animator still runs), and takes its pose at once when it comes into view.
+    float reach = 3.f;
 
     // The pose drawn this frame and the one being blended out of.
     const std::string& CurrentPose() const { return current; }
@@ -46,6 +50,7 @@ private:
     // Looks the pose up and matches its parts to the figure's: once per change of pose, not per frame.
     void Resolve(std::string_view poseName);
     void RestoreRest();
+    bool InSomeView();
 
     std::vector<Part> parts;
     // The pose last asked for, what it resolved to and, per part, the index of its keys in it.
@@ -57,6 +62,9 @@ private:
     std::string current;
     float blend = 1.f;
     float idleTime = 0.f;
+    bool unseen = false;
+    uint32_t layers = 0;
+    bool layersKnown = false;
     Ref<Animator> animator;
 };
 

@@ -100,7 +100,8 @@ void RegisterRenderContent(ComponentRegistry& components, AssetRegistry& assets)
         components.Register<ProceduralPose>("ProceduralPose")
             .Field("poses", &ProceduralPose::poses)
             .Field("idlePose", &ProceduralPose::idlePose)
-            .Field("idleCycleSeconds", &ProceduralPose::idleCycleSeconds).Range(0.01, 100);
+            .Field("idleCycleSeconds", &ProceduralPose::idleCycleSeconds).Range(0.01, 100)
+            .Field("reach", &ProceduralPose::reach).Range(0, 100);
     }
     RegisterLookContent(components, assets);
 }
