@@ -38,6 +38,29 @@ int SpreadAxis(const std::vector<Aabb>& boxes) {
 
 int BroadPhase::Sort(const std::vector<Aabb>& boxes) {
     const int axis = SpreadAxis(boxes);
+    // Boxes barely move between steps: the last order, with fresh keys, is nearly sorted already,
+    // and an insertion sort finishes it in one pass. Only when it is far off does the radix sort run.
+    if (items.size() == boxes.size() && !items.empty()) {
+        for (uint64_t& item : items) {
+            const uint32_t i = static_cast<uint32_t>(item & 0xFFFFFFFFu);
+            item = (static_cast<uint64_t>(OrderedKey(boxes[i].min[axis])) << 32) | i;
+        }
+        size_t moves = 0;
+        const size_t limit = 4 * items.size() + 64;
+        for (size_t i = 1; i < items.size() && moves <= limit; ++i) {
+            const uint64_t item = items[i];
+            size_t j = i;
+            while (j > 0 && items[j - 1] > item) {
+                items[j] = items[j - 1];
+                --j;
+                ++moves;
+            }
+            items[j] = item;
+        }
+        if (moves <= limit) {
+            return axis;
+        }
+    }
     items.resize(boxes.size());
     scratch.resize(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i) {

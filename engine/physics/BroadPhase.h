@@ -1,6 +1,7 @@
 // Finds the pairs of overlapping bounding boxes by sorting them along the axis where they spread
 // most and sweeping once. The sort is a radix sort, so the cost grows linearly with the number of
-// boxes while their density stays the same.
+// boxes while their density stays the same; from one step to the next the last order is mended
+// by an insertion sort, which is one pass when the boxes barely moved.
 #pragma once
 
 #include "engine/physics/Shapes.h"
