@@ -199,6 +199,13 @@ bool GlDevice::Initialize(std::string& error) {
     if (!uiProgram) {
         return false;
     }
+    meshUniforms.viewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+    meshUniforms.lightDirection = glGetUniformLocation(meshProgram, "uLightDirection");
+    meshUniforms.lightColor = glGetUniformLocation(meshProgram, "uLightColor");
+    meshUniforms.ambient = glGetUniformLocation(meshProgram, "uAmbient");
+    meshUniforms.texture = glGetUniformLocation(meshProgram, "uTexture");
+    meshUniforms.lit = glGetUniformLocation(meshProgram, "uLit");
+    uiTextureUniform = glGetUniformLocation(uiProgram, "uTexture");
     glGenBuffers(1, &instanceBuffer);
     glGenBuffers(1, &uiBuffer);
     glGenVertexArrays(1, &uiVao);
@@ -357,12 +364,12 @@ void GlDevice::DrawQueue(const RenderQueue& queue, const MeshCache& meshes, cons
         return;
     }
     glUseProgram(meshProgram);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram, "uViewProjection"), 1, GL_FALSE, &vp[0][0]);
-    glUniform3fv(glGetUniformLocation(meshProgram, "uLightDirection"), 1, &light.direction[0]);
-    glUniform3fv(glGetUniformLocation(meshProgram, "uLightColor"), 1, &light.color[0]);
-    glUniform3fv(glGetUniformLocation(meshProgram, "uAmbient"), 1, &light.ambient[0]);
-    glUniform1i(glGetUniformLocation(meshProgram, "uTexture"), 0);
-    const GLint litLocation = glGetUniformLocation(meshProgram, "uLit");
+    glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, &vp[0][0]);
+    glUniform3fv(meshUniforms.lightDirection, 1, &light.direction[0]);
+    glUniform3fv(meshUniforms.lightColor, 1, &light.color[0]);
+    glUniform3fv(meshUniforms.ambient, 1, &light.ambient[0]);
+    glUniform1i(meshUniforms.texture, 0);
+    const GLint litLocation = meshUniforms.lit;
     glActiveTexture(GL_TEXTURE0);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -414,7 +421,7 @@ void GlDevice::DrawUi(const UiMesh& mesh) {
         return;
     }
     glUseProgram(uiProgram);
-    glUniform1i(glGetUniformLocation(uiProgram, "uTexture"), 0);
+    glUniform1i(uiTextureUniform, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);

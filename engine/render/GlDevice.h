@@ -53,6 +53,11 @@ private:
     std::string contentFolder;
     const FontAtlas* font = nullptr;
     unsigned meshProgram = 0, uiProgram = 0;
+    // Uniform locations, looked up once when the programs are linked.
+    struct MeshUniforms {
+        int viewProjection = -1, lightDirection = -1, lightColor = -1, ambient = -1, texture = -1, lit = -1;
+    } meshUniforms;
+    int uiTextureUniform = -1;
     unsigned instanceBuffer = 0, uiBuffer = 0, uiVao = 0;
     size_t instanceCapacity = 0, uiCapacity = 0;
     std::vector<std::unique_ptr<GpuMesh>> gpuMeshes;
