@@ -3,6 +3,7 @@
 #include "engine/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace PhysicsTests {
 namespace {
@@ -275,6 +276,84 @@ TEST(BroadPhaseSweep, PairsWithAMovingBoxAreThoseOfTheFullSweep) {
     std::sort(some.begin(), some.end());
     EXPECT_FALSE(all.empty());
     EXPECT_EQ(some, all);
+}
+
+// One broad phase kept over many steps (it mends its last order) finds what a new one finds, while
+// the boxes drift a little, jump far, or come and go.
+TEST(BroadPhaseSweep, AKeptSweepFindsWhatAFreshOneFinds) {
+    std::vector<Aabb> boxes;
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto place = [&](Aabb& b, float spread) {
+        Vec3 c = Vec3(next() * 4.f, next(), next() * spread);
+        Vec3 h = Vec3(0.2f + next(), 0.5f, 0.2f + next());
+        b = {c - h, c + h};
+    };
+    boxes.resize(200);
+    for (Aabb& b : boxes) {
+        place(b, 60.f);
+    }
+    BroadPhase kept;
+    std::vector<std::pair<int, int>> found, expected;
+    for (int step = 0; step < 40; ++step) {
+        for (Aabb& b : boxes) {
+            const Vec3 drift = Vec3(0.f, 0.f, (next() - 0.5f) * 0.3f);
+            b = {b.min + drift, b.max + drift};
+        }
+        if (step % 7 == 3) {
+            for (int k = 0; k < 30; ++k) {
+                place(boxes[static_cast<size_t>(next() * 199.f)], 60.f); // far jumps
+            }
+        }
+        if (step % 11 == 5) {
+            boxes.resize(boxes.size() - 5);
+        }
+        kept.FindPairs(boxes, found);
+        BroadPhase fresh;
+        fresh.FindPairs(boxes, expected);
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(found, expected) << "step " << step;
+    }
+}
+
+// A collider's kept shape follows everything it is made of: its own settings, its transform and
+// its ancestors' transforms.
+TEST_F(PhysicsFixture, KeptShapesFollowEveryChangeOfWhatMakesThem) {
+    SceneObject& parent = Object("Parent", {0, 0, 0});
+    SceneObject& child = Object("Child", {1, 0, 0}, &parent.GetTransform());
+    BoxCollider& box = Box(child, {1, 1, 1});
+    SceneObject& ballObject = Object("Ball", {0, 0, 5});
+    SphereCollider& ball = Sphere(ballObject, 0.5f);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"parent moves", [&] { parent.GetTransform().SetPosition({2, 0, 0}); }},
+        {"parent turns", [&] { parent.GetTransform().SetEulerAngles({0, 90, 0}); }},
+        {"parent scales", [&] { parent.GetTransform().SetLocalScale({2, 1, 1}); }},
+        {"size changes", [&] { box.size = {3, 1, 1}; }},
+        {"center changes", [&] { box.center = {0, 1, 0}; }},
+        {"child moves", [&] { child.GetTransform().SetLocalPosition({0, 0, 1}); }},
+        {"child leaves its parent", [&] { child.GetTransform().SetParent(nullptr, false); }},
+        {"radius changes", [&] { ball.radius = 2.f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        (void)box.CurrentShape();
+        (void)ball.CurrentShape();
+        change();
+        for (const Collider* c : {static_cast<const Collider*>(&box), static_cast<const Collider*>(&ball)}) {
+            const WorldShape kept = c->CurrentShape();
+            const WorldShape fresh = c->ComputeWorldShape();
+            EXPECT_TRUE(kept.type == fresh.type && kept.center == fresh.center && kept.rotation == fresh.rotation &&
+                        kept.halfExtents == fresh.halfExtents && kept.radius == fresh.radius)
+                << what;
+            const Aabb bounds = BoundsOf(fresh);
+            EXPECT_EQ(c->CurrentBounds().min, bounds.min) << what;
+            EXPECT_EQ(c->CurrentBounds().max, bounds.max) << what;
+        }
+    }
 }
 
 } // namespace

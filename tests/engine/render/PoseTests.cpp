@@ -1,3 +1,4 @@
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/render/ProceduralPose.h"
 
@@ -98,5 +99,9 @@ TEST_F(PoseTest, AMissingPartIsReportedOnceAndSkipped) {
     EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 10.f, 1e-2f);
 }
 
-} // namespace
-} // namespace Engine
+// Posing is skipped for a figure no camera can see; its clock runs on, so in view again it stands
+// in the pose of the moment, not where it was left.
+TEST_F(PoseTest, AFigureOutOfViewIsNotPosedAndCatchesUpInView) {
+    engine.CreateObject("Eye").AddComponent<Camera>(); // at the origin, looking along +z
+    pose->idlePose = "Wave";
+    pose->idleCycleSeconds = 2.f; // 30 deg
