@@ -15,7 +15,7 @@ struct PointerEventData {
     Vec2 position{0.f};
     Vec2 delta{0.f};
     Vec2 pressPosition{0.f};
-    // The raycast target under the pointer at this event, if any.
+    // The raycast target under the pointer at this event, if any (moves look only while dragging).
     Ref<SceneObject> pointerCurrentRaycast;
     // The object that received the press (or would have received a click) and the one that drags.
     Ref<SceneObject> pointerPress;

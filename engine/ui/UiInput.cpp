@@ -165,10 +165,10 @@ void UiInput::Press(Engine& engine, PointerState& state) {
 
 void UiInput::Move(Engine& engine, PointerState& state) {
     PointerEventData& data = state.data;
-    data.pointerCurrentRaycast = TopHit(engine, data.position, raycaster);
     if (!data.pointerDrag) {
-        return;
+        return; // nothing listens to moves: no need to find what is under the pointer
     }
+    data.pointerCurrentRaycast = TopHit(engine, data.position, raycaster);
     if (!data.dragging) {
         float threshold = EffectiveDragThreshold(engine);
         Vec2 moved = data.position - data.pressPosition;
