@@ -104,4 +104,22 @@ TEST_F(PoseTest, AMissingPartIsReportedOnceAndSkipped) {
 TEST_F(PoseTest, AFigureOutOfViewIsNotPosedAndCatchesUpInView) {
     engine.CreateObject("Eye").AddComponent<Camera>(); // at the origin, looking along +z
     pose->idlePose = "Wave";
-    pose->idleCycleSeconds = 2.f; // 30 deg
+    pose->idleCycleSeconds = 2.f; // 30 degrees a second
+    Transform& figure = pose->GetTransform();
+    figure.SetPosition({0.f, 0.f, 10.f});
+    for (int i = 0; i < 30; ++i) {
+        engine.Tick(1.f / 60.f);
+    }
+    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 15.f, 0.5f);
+    figure.SetPosition({0.f, 0.f, -50.f}); // behind the camera
+    for (int i = 0; i < 30; ++i) {
+        engine.Tick(1.f / 60.f);
+    }
+    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 15.f, 0.5f) << "not posed while out of view";
+    figure.SetPosition({0.f, 0.f, 10.f});
+    engine.Tick(1.f / 60.f);
+    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 30.5f, 0.5f);
+}
+
+} // namespace
+} // namespace Engine
