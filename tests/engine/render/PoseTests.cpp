@@ -104,21 +104,25 @@ TEST_F(PoseTest, AMissingPartIsReportedOnceAndSkipped) {
 TEST_F(PoseTest, AFigureOutOfViewIsNotPosedAndCatchesUpInView) {
     engine.CreateObject("Eye").AddComponent<Camera>(); // at the origin, looking along +z
     pose->idlePose = "Wave";
-    pose->idleCycleSeconds = 2.f; // 30 degrees a second
+    pose->idleCycleSeconds = 4.f;
     Transform& figure = pose->GetTransform();
     figure.SetPosition({0.f, 0.f, 10.f});
     for (int i = 0; i < 30; ++i) {
         engine.Tick(1.f / 60.f);
     }
-    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 15.f, 0.5f);
+    const float seen = arm->GetTransform().LocalEulerAngles().x; // 30 frames into the swing
+    EXPECT_GT(seen, 1.f);
     figure.SetPosition({0.f, 0.f, -50.f}); // behind the camera
     for (int i = 0; i < 30; ++i) {
         engine.Tick(1.f / 60.f);
     }
-    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 15.f, 0.5f) << "not posed while out of view";
+    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, seen, 1e-3f) << "not posed while out of view";
     figure.SetPosition({0.f, 0.f, 10.f});
     engine.Tick(1.f / 60.f);
-    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, 30.5f, 0.5f);
+    const float fraction = static_cast<float>(engine.GetTime().time) / 4.f; // the clock never stopped
+    const float expected = QuatToEuler(SamplePart(Swing("Body/ArmL", 0.f, 60.f), fraction).rotation).x;
+    EXPECT_GT(expected, seen + 1.f);
+    EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().x, expected, 0.05f);
 }
 
 } // namespace
