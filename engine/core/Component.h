@@ -76,6 +76,12 @@ public:
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
+    // The object was moved under another parent (not called for its descendants, whose parents
+    // stay). `worldPositionStays`: its world pose was kept rather than its local one.
+    virtual void OnTransformParentChanged(Transform* oldParent, bool worldPositionStays) {
+        (void)oldParent;
+        (void)worldPositionStays;
+    }
 
     // The engine's bookkeeping; not for game code.
     struct EngineState {

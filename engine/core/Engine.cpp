@@ -370,6 +370,7 @@ void Engine::PlaceUnder(SceneObject& object, Transform* parent, Scene* scene, bo
         worldScale = t.LossyScale();
     }
     bool wasActive = object.activeInHierarchy;
+    Transform* oldParent = t.parent;
 
     // Take the object out of where it is now.
     std::unique_ptr<SceneObject> owned;
@@ -413,6 +414,11 @@ void Engine::PlaceUnder(SceneObject& object, Transform* parent, Scene* scene, bo
         auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
         t.SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
                          safeDiv(worldScale.z, parentScale.z)});
+    }
+    if (oldParent != parent) {
+        for (auto& component : object.components) {
+            component->OnTransformParentChanged(oldParent, worldPositionStays && attached);
+        }
     }
 
     bool nowActive = object.activeSelf && ParentActive(object);

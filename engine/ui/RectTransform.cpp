@@ -6,8 +6,12 @@
 namespace Engine {
 
 namespace {
-Vec2 Min(const Rect& r) { return {r.x, r.y}; }
-Vec2 SizeOf(const Rect& r) { return {r.width, r.height}; }
+Vec2 Min(const Rect& r) {
+    return {r.x, r.y};
+}
+Vec2 SizeOf(const Rect& r) {
+    return {r.width, r.height};
+}
 } // namespace
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {
@@ -29,9 +33,13 @@ Rect RectTransform::ParentRect() const {
     return parent ? parent->GetRect() : Rect{};
 }
 
-Rect RectTransform::GetRect() const { return RectIn(ParentRect()); }
+Rect RectTransform::GetRect() const {
+    return RectIn(ParentRect());
+}
 
-Vec2 RectTransform::Size() const { return SizeOf(GetRect()); }
+Vec2 RectTransform::Size() const {
+    return SizeOf(GetRect());
+}
 
 Vec2 RectTransform::AnchoredPosition() const {
     return Vec2(GetTransform().LocalPosition()) - AnchorReferenceIn(ParentRect());
@@ -52,9 +60,13 @@ void RectTransform::SetAnchoredPosition3D(const Vec3& value) {
     GetTransform().SetLocalPosition({p.x, p.y, value.z});
 }
 
-Vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta * pivot; }
+Vec2 RectTransform::OffsetMin() const {
+    return AnchoredPosition() - sizeDelta * pivot;
+}
 
-Vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta * (Vec2(1.f) - pivot); }
+Vec2 RectTransform::OffsetMax() const {
+    return AnchoredPosition() + sizeDelta * (Vec2(1.f) - pivot);
+}
 
 void RectTransform::SetOffsetMin(Vec2 value) {
     Vec2 offset = value - OffsetMin();
@@ -120,6 +132,17 @@ void RectTransform::ChildrenFollow(const Rect& oldRect) {
         childTransform.SetLocalPosition({p.x, p.y, local.z});
         child->ChildrenFollow(childOld);
     }
+}
+
+void RectTransform::OnTransformParentChanged(Transform* oldParent, bool worldPositionStays) {
+    const RectTransform* before =
+        oldParent ? oldParent->GetSceneObject().GetComponent<RectTransform>() : nullptr;
+    const Rect oldParentRect = before ? before->GetRect() : Rect{};
+    if (!worldPositionStays) {
+        const Vec3 local = GetTransform().LocalPosition();
+        SetAnchoredPosition3D({Vec2(local) - AnchorReferenceIn(oldParentRect), local.z});
+    }
+    ChildrenFollow(RectIn(oldParentRect));
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {

@@ -5,7 +5,8 @@
 // apply): local position = the anchor reference point in the parent's rect + anchored position,
 // where the reference point is the point of the anchor box at the pivot's fraction. Changing the
 // anchors, pivot or size of an element keeps its own and its children's anchored positions, as
-// designers expect when a screen is resized. Rects are in the element's local space, relative to
+// designers expect when a screen is resized; moving an element under another parent lays it out in
+// the new parent's rect the same way. Rects are in the element's local space, relative to
 // its pivot; canvas units are pixels divided by the canvas scale factor.
 #pragma once
 
@@ -54,6 +55,11 @@ public:
     // Pure layout maths, for a parent rect.
     Rect RectIn(const Rect& parentRect) const;
     Vec2 AnchorReferenceIn(const Rect& parentRect) const;
+
+    // Moved under another parent: laid out again in the new parent's rect, keeping the anchored
+    // position (or, when the world pose was kept, the position), and everything below follows the
+    // element's new rect.
+    void OnTransformParentChanged(Transform* oldParent, bool worldPositionStays) override;
 
 private:
     // Keeps the anchored positions below this element when its rect changes from oldRect.

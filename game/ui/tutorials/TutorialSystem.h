@@ -9,7 +9,6 @@
 #include "game/framework/BaseSystem.h"
 #include "game/ui/screens/StaticMainCanvas.h"
 #include "game/ui/tutorials/BaseHandTutorial.h"
-#include "game/ui/windows/UiReparent.h"
 #include "game/ui/windows/WindowSystem.h"
 
 #include <vector>
@@ -66,9 +65,8 @@ template <class T> T* TutorialSystem::ForceGet(const Engine::Template* source) {
             return existing;
         }
     }
-    // Spawned loose, then moved under the panel keeping its local layout (anchors included).
-    Engine::SceneObject& instance = Engine::ObjectPool::Of(GetEngine()).Spawn(*source, nullptr, false);
-    Windows::ReparentKeepingAnchors(instance, SafeAreaTransform());
+    Engine::SceneObject& instance =
+        Engine::ObjectPool::Of(GetEngine()).Spawn(*source, SafeAreaTransform(), false);
     T* spawned = dynamic_cast<T*>(instance.GetComponent<IHandTutorial>());
     instance.GetTransform().SetAsLastSibling();
     if (!spawned) {

@@ -1,5 +1,4 @@
 #include "UiTestSupport.h"
-
 #include "engine/camera/Camera.h"
 
 using namespace UiTests;
@@ -9,7 +8,7 @@ namespace {
 struct LayoutCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-    Rect expectedRect;      // local, relative to the pivot
+    Rect expectedRect; // local, relative to the pivot
     Vec2 expectedLocalPosition;
 };
 
@@ -19,12 +18,48 @@ class Layout : public UiFixture, public testing::WithParamInterface<LayoutCase> 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Layout,
     testing::Values(
-        LayoutCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 20}, {10, 5}, {-25, -10, 50, 20}, {10, 5}},
-        LayoutCase{"TopRightCorner", {1, 1}, {1, 1}, {1, 1}, {60, 30}, {-5, -5}, {-60, -30, 60, 30}, {195, 95}},
-        LayoutCase{"BottomLeftPivotAtCentreAnchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40}, {0, 0}, {0, 0, 40, 40}, {0, 0}},
-        LayoutCase{"StretchedWithMargins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {-190, -80, 380, 160}, {0, 0}},
-        LayoutCase{"StretchedHorizontallyAtTop", {0, 1}, {1, 1}, {0.5f, 1}, {0, 50}, {0, -10}, {-200, -50, 400, 50}, {0, 90}},
-        LayoutCase{"StretchedWithOffCentrePivot", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 400, 200}, {-200, -100}}),
+        LayoutCase{"CentredPoint",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {50, 20},
+                   {10, 5},
+                   {-25, -10, 50, 20},
+                   {10, 5}},
+        LayoutCase{
+            "TopRightCorner", {1, 1}, {1, 1}, {1, 1}, {60, 30}, {-5, -5}, {-60, -30, 60, 30}, {195, 95}},
+        LayoutCase{"BottomLeftPivotAtCentreAnchor",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0, 0},
+                   {40, 40},
+                   {0, 0},
+                   {0, 0, 40, 40},
+                   {0, 0}},
+        LayoutCase{"StretchedWithMargins",
+                   {0, 0},
+                   {1, 1},
+                   {0.5f, 0.5f},
+                   {-20, -40},
+                   {0, 0},
+                   {-190, -80, 380, 160},
+                   {0, 0}},
+        LayoutCase{"StretchedHorizontallyAtTop",
+                   {0, 1},
+                   {1, 1},
+                   {0.5f, 1},
+                   {0, 50},
+                   {0, -10},
+                   {-200, -50, 400, 50},
+                   {0, 90}},
+        LayoutCase{"StretchedWithOffCentrePivot",
+                   {0, 0},
+                   {1, 1},
+                   {0, 0},
+                   {0, 0},
+                   {0, 0},
+                   {0, 0, 400, 200},
+                   {-200, -100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -61,6 +96,48 @@ TEST_F(UiFixture, ResizingAParentKeepsAnchoredPositionsAndStretchesStretchedChil
     EXPECT_EQ(fill.Size(), Vec2(600, 300));
     EXPECT_EQ(grandchild.AnchoredPosition(), Vec2(5, 5));
     EXPECT_EQ(Vec2(grandchild.GetTransform().LocalPosition()), Vec2(-295, -145));
+}
+
+// An element built loose (as the pool builds its instances) and then moved under a panel: it and
+// everything below it are laid out in the panel's rect, with their anchored positions kept, whether
+// the move keeps local or world poses; moving it away again lays it out in the new parent.
+TEST_F(UiFixture, AnElementMovedUnderAnotherParentIsLaidOutInItsRect) {
+    RectTransform& panel = Element("Panel", Root(), {0, 0}, {400, 200});
+    RectTransform& other = Element("Other", Root(), {100, 0}, {200, 100});
+    SceneObject& loose = engine.CreateObject("Window");
+    auto& window = loose.AddComponent<RectTransform>();
+    window.SetAnchors({0, 0}, {1, 1});
+    window.SetSizeDelta({0, 0});
+    RectTransform& corner = Element("Corner", loose.GetTransform(), {0, 0}, {20, 20});
+    corner.SetAnchors({1, 1}, {1, 1});
+    corner.SetAnchoredPosition({-10, -10});
+    RectTransform& badge = Element("Badge", corner.GetTransform(), {0, 0}, {4, 4});
+    badge.SetAnchors({0, 0}, {0, 0});
+    badge.SetAnchoredPosition({2, 3});
+    ASSERT_EQ(window.Size(), Vec2(0, 0)) << "loose, a stretched window has no size";
+
+    struct Move {
+        RectTransform* to;
+        bool worldPositionStays;
+        Vec2 anchored;    // the window's anchored position afterwards
+        Vec2 size;        // of the window afterwards
+        Vec2 cornerLocal; // the corner's local position afterwards
+    };
+    const Move moves[] = {
+        {&panel, false, {0, 0}, {400, 200}, {190, 90}},
+        {&other, false, {0, 0}, {200, 100}, {90, 40}},
+        // Kept where it was on the screen: the other panel's centre is 100 right of this one's.
+        {&panel, true, {100, 0}, {400, 200}, {190, 90}}};
+    for (const Move& m : moves) {
+        loose.GetTransform().SetParent(&m.to->GetTransform(), m.worldPositionStays);
+        EXPECT_EQ(window.Size(), m.size) << m.to->GetSceneObject().Name();
+        EXPECT_EQ(window.AnchoredPosition(), m.anchored) << m.to->GetSceneObject().Name();
+        EXPECT_EQ(corner.AnchoredPosition(), Vec2(-10, -10)) << m.to->GetSceneObject().Name();
+        EXPECT_EQ(Vec2(corner.GetTransform().LocalPosition()), m.cornerLocal)
+            << m.to->GetSceneObject().Name();
+        EXPECT_EQ(badge.AnchoredPosition(), Vec2(2, 3)) << m.to->GetSceneObject().Name();
+        EXPECT_EQ(Vec2(badge.GetTransform().LocalPosition()), Vec2(-8, -7)) << m.to->GetSceneObject().Name();
+    }
 }
 
 TEST_F(UiFixture, OffsetsMoveOneEdgeOnly) {
