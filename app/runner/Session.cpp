@@ -182,7 +182,14 @@ Result Session::Run() {
     }
     result.conditionMet = ConditionMet();
     if (quit && !result.conditionMet && result.exitCode == 0) {
-        result.message = "the application quit";
+        // A script may end a run early on purpose, but a run that waited for an event and quit
+        // before it came did not see what it was asked to see.
+        if (!options.untilEvent.empty()) {
+            result.exitCode = 2;
+            result.message = "the application quit before " + options.untilEvent + " was sent";
+        } else {
+            result.message = "the application quit";
+        }
     }
     trace.Flush();
     result.frames = engine->GetTime().frameCount;

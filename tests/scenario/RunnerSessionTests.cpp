@@ -117,6 +117,18 @@ TEST_F(RunnerSession, StopsAtAnEventOrGivesUpWithExitCodeTwo) {
     Result timedOut = idle.Run();
     EXPECT_EQ(timedOut.exitCode, 2);
     EXPECT_FALSE(timedOut.conditionMet);
+
+    // Quitting before the awaited event is the same unmet condition, not a finished run.
+    Write("quits.json", R"({"events": [{"frame": 3, "quit": true}, {"frame": 6, "press": [1, 1]}]})");
+    Options quitsFirst = MakeOptions();
+    quitsFirst.inputScript = (root / "quits.json").string();
+    quitsFirst.untilEvent = "PointerDown";
+    Session quitter(quitsFirst);
+    quitter.SetInstaller(Install);
+    ASSERT_TRUE(quitter.Boot(error)) << error;
+    Result quitEarly = quitter.Run();
+    EXPECT_EQ(quitEarly.exitCode, 2) << quitEarly.message;
+    EXPECT_FALSE(quitEarly.conditionMet);
 }
 
 TEST_F(RunnerSession, BadSetupIsOneClearError) {
