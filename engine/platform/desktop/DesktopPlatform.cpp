@@ -5,6 +5,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #include <algorithm>
+#include <csignal>
 
 namespace Engine {
 
@@ -17,6 +18,10 @@ std::string lastGlfwError;
 void OnGlfwError(int code, const char* text) {
     lastGlfwError = std::to_string(code) + ": " + (text ? text : "");
 }
+// A terminal's Ctrl-C, a logout or a `kill` asks the game to close as the window's close button
+// does, so it goes through the same quit and saves; the handler itself may only set a flag.
+volatile std::sig_atomic_t closeRequested = 0;
+void OnCloseSignal(int) { closeRequested = 1; }
 } // namespace
 
 DesktopPlatform::~DesktopPlatform() {
@@ -57,6 +62,10 @@ bool DesktopPlatform::Open(const DesktopConfig& config, std::string& error) {
     glfwSetCursorPosCallback(window, OnCursor);
     glfwSetWindowFocusCallback(window, OnFocus);
     glfwSetWindowIconifyCallback(window, OnIconify);
+    closeRequested = 0;
+    std::signal(SIGINT, OnCloseSignal);
+    std::signal(SIGTERM, OnCloseSignal);
+    std::signal(SIGHUP, OnCloseSignal);
     return true;
 }
 
@@ -119,7 +128,7 @@ void DesktopPlatform::UpdatePause(Engine& engine) {
 
 bool DesktopPlatform::BeginFrame(Engine& engine, float& dt) {
     glfwPollEvents();
-    if (glfwWindowShouldClose(window)) {
+    if (glfwWindowShouldClose(window) || closeRequested) {
         engine.Quit();
         return false;
     }

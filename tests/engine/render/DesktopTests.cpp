@@ -12,7 +12,9 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -62,6 +64,32 @@ TEST(DesktopWindow, OpensInPortraitAndShowsTheScene) {
     const uint8_t* corner = at(2, 2);
     EXPECT_GT(corner[2], 200) << "the blue background";
     engine.RemoveModule(renderer);
+}
+
+// Notes the order of the application hooks, to show that a quit went through the pause.
+class QuitOrder : public Component {
+public:
+    std::string seen;
+    void OnApplicationPause(bool paused) override { seen += paused ? "pause " : "resume "; }
+    void OnApplicationQuit() override { seen += "quit"; }
+};
+
+TEST(DesktopWindow, ATerminateSignalClosesTheGameThroughThePauseThatSaves) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        GTEST_SKIP() << "no display; run under xvfb-run to test the window";
+    }
+    IgnoreDriverLeaks ignore;
+    DesktopPlatform platform;
+    std::string error;
+    if (!platform.Open({}, error)) {
+        GTEST_SKIP() << "the window cannot open here: " << error;
+    }
+    Engine engine;
+    auto& order = engine.CreateObject("Order").AddComponent<QuitOrder>();
+    ASSERT_TRUE(RunFrame(platform, engine));
+    std::raise(SIGTERM);
+    EXPECT_FALSE(RunFrame(platform, engine)) << "the game closes on the next frame";
+    EXPECT_EQ(order.seen, "pause quit");
 }
 
 } // namespace
