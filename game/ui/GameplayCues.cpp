@@ -22,7 +22,6 @@ void GameplayCues::OnEnable() {
     EventManager::RegisterHandler<&GameplayCues::OnGamePlaying>(this);
     EventManager::RegisterHandler<&GameplayCues::OnBagCollected>(this);
     EventManager::RegisterHandler<&GameplayCues::OnThrown>(this);
-    EventManager::RegisterHandler<&GameplayCues::OnGirlDismissed>(this);
     EventManager::RegisterHandler<&GameplayCues::OnSuspectStarted>(this);
     EventManager::RegisterHandler<&GameplayCues::OnGameFailed>(this);
     EventManager::RegisterHandler<&GameplayCues::OnStairBagDropped>(this);
@@ -34,7 +33,6 @@ void GameplayCues::OnDisable() {
     EventManager::UnregisterHandler<&GameplayCues::OnGamePlaying>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnBagCollected>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnThrown>(this);
-    EventManager::UnregisterHandler<&GameplayCues::OnGirlDismissed>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnSuspectStarted>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnGameFailed>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnStairBagDropped>(this);
@@ -64,11 +62,10 @@ void GameplayCues::OnGamePlaying(const GameStates::GamePlayingEvent&) {
 void GameplayCues::OnBagCollected(const DesignEvents::ShoppingBagCollectedEvent&) {
     Play(pickupSound);
 }
+// The event comes when a thrown bag reaches the girl it was thrown at: every hit, the one that
+// sends her away included (her dismissal comes a frame earlier and has no sound of its own, so that hit is
+// not heard twice).
 void GameplayCues::OnThrown(const DesignEvents::DummyShoppingBagThrownEvent&) {
-    Play(throwSound);
-}
-// A girl's last hit is the one the game announces.
-void GameplayCues::OnGirlDismissed(const DesignEvents::GirlDismissedEvent&) {
     Play(hitSound);
 }
 void GameplayCues::OnSuspectStarted(const GamePlay::Managers::Events::SuspectStartedEvent&) {

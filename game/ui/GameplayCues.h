@@ -1,5 +1,5 @@
-// The game's answers to what happens in a level: a sound for each moment (a bag picked up, a
-// throw, a girl hit away, his turn, being caught, each stair, the kick, the win), the music while
+// The game's answers to what happens in a level: a sound for each moment (a bag picked up, each
+// hit of a thrown bag on a girl, his turn, being caught, each stair, the kick, the win), the music while
 // playing, a camera shake on the kick and a burst of confetti on a win. Every cue is authored and
 // an empty sound name leaves that moment silent.
 #pragma once
@@ -45,7 +45,6 @@ public:
     void OnGamePlaying(const GameStates::GamePlayingEvent& e);
     void OnBagCollected(const GamePlay::DesignElements::Events::ShoppingBagCollectedEvent& e);
     void OnThrown(const GamePlay::DesignElements::Events::DummyShoppingBagThrownEvent& e);
-    void OnGirlDismissed(const GamePlay::DesignElements::Events::GirlDismissedEvent& e);
     void OnSuspectStarted(const GamePlay::Managers::Events::SuspectStartedEvent& e);
     void OnGameFailed(const GameStates::GameFailedEvent& e);
     void OnStairBagDropped(const GamePlay::Characters::Events::CharacterStairBagDroppedEvent& e);

@@ -23,7 +23,9 @@
 #include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/ShoppingBag.h"
 #include "game/gameplay/girls/Girl.h"
+#include "game/ui/tutorials/TurnTutorial.h"
 #include "tests/engine/render/GpuLeaks.h"
+#include "tests/support/HudElements.h"
 #include "tests/support/PictureChecks.h"
 
 #include <cstdlib>
@@ -92,7 +94,7 @@ public:
         Engine::Camera* camera = Engine::Camera::FindWithTag(engine, "MAINCamera");
         auto toPicture = [&](Engine::Vec3 world) {
             Engine::Vec3 s = camera->WorldToScreenPoint(world);
-            return Engine::Vec3(s.x, static_cast<float>(Height) - s.y, s.z);
+            return Engine::Vec3(s.x, static_cast<float>(p.image.height) - s.y, s.z);
         };
         if (camera) {
             if (Guy* guy = engine.FindFirstOfType<Guy>(); guy && guy->UISignTransform()) {
@@ -204,12 +206,13 @@ struct PlayedLevel {
     std::map<std::string, Picture> pictures;
 };
 
-PlayedLevel Play(Bot::PlayStyle style, const std::function<void(MomentCamera&)>& moments) {
+PlayedLevel Play(Bot::PlayStyle style, const std::function<void(MomentCamera&)>& moments, int width = Width,
+                 int height = Height) {
     PlayedLevel out;
     Engine::OffscreenContext context;
     std::string error;
     IgnoreDriverLeaks ignore;
-    if (!context.Create(Width, Height, error)) {
+    if (!context.Create(width, height, error)) {
         out.noGpu = true;
         out.problem = error;
         return out;
@@ -225,8 +228,8 @@ PlayedLevel Play(Bot::PlayStyle style, const std::function<void(MomentCamera&)>&
 
     Runner::Options o;
     o.contentDir = BAGDASH_CONTENT_DIR;
-    o.width = Width;
-    o.height = Height;
+    o.width = width;
+    o.height = height;
     o.frameTime = 1.f / 30.f;
     o.seed = 3;
     Runner::Session session(o);
@@ -417,6 +420,80 @@ TEST_F(WonLevel1, TheWonScreenShowsItsCoins) {
     }
     EXPECT_GT(DistinctColours(p.image), 30u);
     EXPECT_GT(CoinShare(p.image, {}), 0.0008f) << "no coins on the won screen";
+}
+
+// Level 1 at phone size (540×960), for the texts and icons that only show on the way: the turn
+// tutorial's wait prompt and the won screen with its coin callout. Each must reach 4.5:1 against
+// the pixels behind it. (The coin icons are left out: their own darker rim reads as what is behind.)
+class LevelOneTextsAtPhoneSize : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        using BrindleGames::Tutorial::TurnTutorial;
+        auto inPhase = [](TurnTutorial::Phase phase) {
+            return [phase, held = 0.0](Runner::Session& s) mutable {
+                auto* tutorial = s.GetEngine().FindFirstOfType<TurnTutorial>();
+                // Long enough for the prompt to have come up (time runs slowed meanwhile).
+                held = tutorial && tutorial->CurrentPhase() == phase ? held + s.GetOptions().frameTime : 0.0;
+                return held >= 0.25;
+            };
+        };
+        played = std::make_unique<PlayedLevel>(Play(
+            Bot::PlayStyle::Skilled,
+            [&](MomentCamera& camera) {
+                camera.Add("wait", inPhase(TurnTutorial::Phase::Wait));
+                camera.Add("won", After("GameWonEvent", 2.2));
+            },
+            540, 960));
+    }
+    static void TearDownTestSuite() { played.reset(); }
+
+    void SetUp() override {
+        if (played->noGpu) {
+            GTEST_SKIP() << "no EGL device for offscreen rendering: " << played->problem;
+        }
+        ASSERT_TRUE(played->problem.empty()) << played->problem;
+    }
+    const Picture* Moment(const std::string& name) {
+        auto it = played->pictures.find(name);
+        if (it == played->pictures.end()) {
+            ADD_FAILURE() << "the moment '" << name << "' never came (the bot's level ended "
+                          << Bot::EndingName(played->run.ending) << ")";
+            return nullptr;
+        }
+        return &it->second;
+    }
+    // Every element (template, path) against the pixels of its rect.
+    void ExpectContrast(const std::string& moment,
+                        const std::vector<std::pair<const char*, const char*>>& elements) {
+        const Picture* p = Moment(moment);
+        if (!p) {
+            return;
+        }
+        for (const auto& [key, path] : elements) {
+            const HudElements::Element e = HudElements::Find(key, path);
+            ASSERT_TRUE(e.found) << e.path << " is not in its template";
+            int counted = 0;
+            const Rgb behind = HudElements::Behind(p->image, e, counted);
+            EXPECT_GE(Contrast(e.colour, behind), 4.5f)
+                << e.path << " against " << Describe(behind) << " at the " << moment << " moment";
+        }
+    }
+
+    static std::unique_ptr<PlayedLevel> played;
+};
+std::unique_ptr<PlayedLevel> LevelOneTextsAtPhoneSize::played;
+
+TEST_F(LevelOneTextsAtPhoneSize, TheTurnTutorialPromptsStandOut) {
+    ExpectContrast("wait", {{"tutorials/TapHandTutorial", "Panel/Text"}});
+}
+
+TEST_F(LevelOneTextsAtPhoneSize, TheWonScreenAndItsCoinCalloutStandOut) {
+    ExpectContrast("won", {{"windows/GameWonWindow", "Content/Title"},
+                           {"windows/GameWonWindow", "Content/Callout/Multiplier"},
+                           {"windows/GameWonWindow", "Content/Callout/Arrow"},
+                           {"windows/GameWonWindow", "Content/Callout/Coins"},
+                           {"windows/GameWonWindow", "Content/NextButton/Label"},
+                           {"windows/GameWonWindow", "Content/CurrencyPanel/Amount"}});
 }
 
 TEST(FailedLevel1, TheFailedScreenComesUp) {
