@@ -1,11 +1,7 @@
 #include "engine/content/ContentType.h"
 
 #include "engine/core/Component.h"
-
-#include <cstdlib>
-#if defined(__GNUG__) || defined(__clang__)
-#include <cxxabi.h>
-#endif
+#include "engine/core/TypeNameFormat.h"
 
 namespace Engine {
 
@@ -74,20 +70,11 @@ const Component* ContentType::Probe() const {
 }
 
 std::string TypeDisplayName(const std::type_info& type) {
-#if defined(__GNUG__) || defined(__clang__)
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    if (status == 0 && demangled) {
-        std::string result = demangled;
-        std::free(demangled);
-        if (result.rfind("Engine::", 0) == 0) {
-            result = result.substr(8);
-        }
-        return result;
+    std::string result = ReadableTypeName(type);
+    if (result.rfind("Engine::", 0) == 0) {
+        result = result.substr(8);
     }
-    std::free(demangled);
-#endif
-    return type.name();
+    return result;
 }
 
 } // namespace Engine

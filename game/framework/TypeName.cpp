@@ -1,16 +1,11 @@
 #include "game/framework/TypeName.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
+#include "engine/core/TypeNameFormat.h"
 
 namespace BrindleGames {
 
 std::string FullTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    const std::string name = Engine::ReadableTypeName(type);
     std::string dotted;
     dotted.reserve(name.size());
     for (size_t i = 0; i < name.size(); ++i) {
