@@ -123,8 +123,8 @@ namespace BrindleGames::GamePlay::LevelCreation {
 //   platformData                              1 to 20 platforms
 //   PlatformData.length                       1 to 1000 units
 //   PlatformData.width                        1 to 50 units
-//   bags / trash bins / girls on a platform   at most 200 / 50 / 20
-//   bags / trash bins / girls in a level      at most 500 / 100 / 50
+//   bags / trash bins / girls on a platform   at most 200 / 50 / 100
+//   bags / trash bins / girls in a level      at most 500 / 100 / 200
 //   every percent (path fraction)             0 to 1
 //   every offset, each axis                   -50 to 50 units
 //   CharacterData.initialDummyShoppingBagCount  at most 50 (0 or less: none)
@@ -136,8 +136,8 @@ struct LevelRecordBounds {
     static constexpr int MaxPlatforms = 20;
     static constexpr float MinLength = 1.f, MaxLength = 1000.f;
     static constexpr float MinWidth = 1.f, MaxWidth = 50.f;
-    static constexpr int MaxBagsPerPlatform = 200, MaxTrashPerPlatform = 50, MaxGirlsPerPlatform = 20;
-    static constexpr int MaxBagsPerLevel = 500, MaxTrashPerLevel = 100, MaxGirlsPerLevel = 50;
+    static constexpr int MaxBagsPerPlatform = 200, MaxTrashPerPlatform = 50, MaxGirlsPerPlatform = 100;
+    static constexpr int MaxBagsPerLevel = 500, MaxTrashPerLevel = 100, MaxGirlsPerLevel = 200;
     static constexpr float MaxOffset = 50.f;
     static constexpr int MaxInitialBags = 50;
     static constexpr int MinHealth = 1, MaxHealth = 100;
