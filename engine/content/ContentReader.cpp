@@ -1,6 +1,7 @@
 #include "engine/content/ContentReader.h"
 
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/JsonNesting.h"
 
 #include <filesystem>
 #include <fstream>
@@ -65,30 +66,6 @@ std::pair<int, int> LineAndColumn(const std::string& text, size_t end) {
 }
 
 } // namespace
-
-size_t FindTooDeepNesting(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) {
-                return i;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string_view::npos;
-}
 
 bool ParseJsonText(const std::string& text, const std::string& file, ContentErrors& errors, Json& out) {
     // The parser itself copes with any depth, but everything after it (copies, comparisons, the

@@ -26,9 +26,6 @@ const char* JsonKindName(const Json& value);
 // The deepest nesting of arrays and objects a content file may have; deeper files are refused
 // before they are parsed, so that nothing downstream recurses without a bound.
 inline constexpr int MaxJsonDepth = 128;
-// Offset of the bracket that opens level maxDepth + 1, or npos when the text stays within it.
-// Brackets inside strings do not count; the text need not be valid JSON.
-size_t FindTooDeepNesting(std::string_view text, int maxDepth);
 
 // Parses text; on malformed JSON reports the line and column and returns false.
 bool ParseJsonText(const std::string& text, const std::string& file, ContentErrors& errors, Json& out);

@@ -1,5 +1,7 @@
 #include "engine/platform/InputScript.h"
 
+#include "engine/core/JsonNesting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -17,27 +19,7 @@ using Json = nlohmann::json;
 constexpr int MaxScriptDepth = 8;
 
 bool TooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MaxScriptDepth) {
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
+    return Engine::FindTooDeepNesting(text, MaxScriptDepth) != std::string_view::npos;
 }
 
 bool ReadPoint(const Json& v, Vec2& out) {
