@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -42,13 +43,18 @@ const std::string& EmptyRoot() {
     return root;
 }
 
-void Check(bool loaded, const ContentErrors& errors) {
+// The JSON library names its own messages "[json.exception.<kind>]"; a report may quote the file
+// (a key, a value), so the name counts as leaked only when the file itself does not hold it.
+constexpr std::string_view LibraryMessageMark = "json.exception";
+
+void Check(bool loaded, const ContentErrors& errors, const std::string& text) {
     // Refused without a word is the one outcome never allowed (a level left out of a catalogue is
     // reported while the catalogue loads, so the other way round is fine).
     Require(loaded || !errors.Empty(), "a file was refused without a report");
+    const bool fileNamesTheLibrary = text.find(LibraryMessageMark) != std::string::npos;
     for (const auto& e : errors.Items()) {
         Require(!e.message.empty(), "a report says nothing");
-        Require(e.message.find("json.exception") == std::string::npos,
+        Require(fileNamesTheLibrary || e.message.find(LibraryMessageMark) == std::string::npos,
                 "a JSON library message leaked through");
     }
 }
@@ -61,28 +67,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ContentErrors parseErrors;
     Json json;
     if (!ParseJsonText(text, "fuzz.json", parseErrors, json)) {
-        Check(false, parseErrors);
+        Check(false, parseErrors, text);
         return 0;
     }
     ContentLibrary library(EmptyRoot(), registries.components, registries.assets);
     {
         ContentErrors errors;
-        Check(library.LoadTemplateFromJson("fuzz/Template", json, errors) != nullptr, errors);
+        Check(library.LoadTemplateFromJson("fuzz/Template", json, errors) != nullptr, errors, text);
     }
     {
         ContentErrors errors;
-        Check(library.LoadAssetFromJson("levels/Fuzz", json, errors) != nullptr, errors);
+        Check(library.LoadAssetFromJson("levels/Fuzz", json, errors) != nullptr, errors, text);
     }
     {
         ContentErrors errors;
-        Check(library.LoadSceneRecipeFromJson("scenes/Fuzz.json", json, errors) != nullptr, errors);
+        Check(library.LoadSceneRecipeFromJson("scenes/Fuzz.json", json, errors) != nullptr, errors, text);
     }
     {
         std::ofstream(std::filesystem::path(EmptyRoot()) / ContentLibrary::BuildListFile, std::ios::binary)
             << text;
         std::vector<SceneInfo> build;
         ContentErrors errors;
-        Check(library.LoadBuildList(build, errors), errors);
+        Check(library.LoadBuildList(build, errors), errors, text);
     }
     return 0;
 }
