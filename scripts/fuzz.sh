@@ -76,6 +76,14 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
 parallel=()
 # Without -fork the first finding ends the run; with it, a timeout or an out-of-memory must end it too.
 if [ "$jobs" -gt 1 ]; then parallel=(-fork="$jobs" -ignore_timeouts=0 -ignore_ooms=0); fi
+# What each target reads; every input goes to each of them.
+readers_of() {
+  case "$1" in
+  fuzz_readers) echo "save tables in JSON and in binary, Base64, the preference store" ;;
+  fuzz_content) echo "content files: templates, assets and levels, scenes, the build list" ;;
+  fuzz_inputs) echo "input scripts" ;;
+  esac
+}
 status=0
 pids=()
 for target in "${targets[@]}"; do
@@ -105,6 +113,6 @@ for i in "${!targets[@]}"; do
   else
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
   fi
-  echo "fuzz: $target: ${runs:-?} executions in ${seconds} s with $jobs process(es), $result"
+  echo "fuzz: $target ($(readers_of "$target")): ${runs:-?} executions in ${seconds} s with $jobs process(es), $result"
 done
 exit $status
