@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "game/GameContent.h"
@@ -82,6 +83,14 @@ int RunDesktopGame(const std::string& contentDir) {
     Engine::AssetRegistry assets;
     BrindleGames::RegisterGameContent(components, assets);
     Engine::ContentLibrary content(contentDir, components, assets);
+    // The settings name a level when the boot scene wakes; the window follows from the next frame.
+    Engine::ContentErrors qualityErrors;
+    const auto* qualityLevels =
+        content.LoadAsset<Engine::RenderQuality>(Engine::RenderQualityAsset, qualityErrors);
+    if (!qualityLevels) {
+        Engine::Debug::LogError("quality levels: " + qualityErrors.ToString());
+    }
+    platform.SetQualityLevels(qualityLevels, Engine::RenderQualityAsset);
     int code = 0;
     {
         Engine::Engine engine;

@@ -194,19 +194,13 @@ bool WebGame::Boot(std::string& error) {
 
 void WebGame::StartRenderer() {
 #if BAGDASH_WEB_RENDER
-    Engine::QualityLevel quality;
-    quality.name = "(default)";
-    const std::string wanted = Engine::PlatformSettings::Of(*engine).qualityName;
     Engine::ContentErrors errors;
     const auto* levels = content->LoadAsset<Engine::RenderQuality>(options.qualityAsset, errors);
     if (!levels) {
         Engine::Debug::LogError("quality levels: " + errors.ToString());
-    } else if (const Engine::QualityLevel* found = levels->Find(wanted)) {
-        quality = *found;
-    } else {
-        Engine::Debug::LogWarning("quality level '" + wanted + "' is not in " + options.qualityAsset +
-                                  ": drawing with the defaults");
     }
+    const Engine::QualityLevel quality = Engine::ChooseQualityLevel(
+        levels, Engine::PlatformSettings::Of(*engine).qualityName, options.qualityAsset);
     platform.SetMaxPixelRatio(quality.maxPixelRatio);
     Engine::WebGlOptions gpuOptions;
     gpuOptions.antialias = quality.msaaSamples > 1;

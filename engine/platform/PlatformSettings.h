@@ -4,11 +4,14 @@
 //   frame rate (Time::targetFrameRate)  desktop: the swap interval (with vsync; without it the
 //                                        window runs free); web: animation frames are skipped to
 //                                        keep to the rate; headless: its fixed frame time.
-//   quality (qualityName)               web: the pixel-ratio cap and multisampling of the level
-//                                        in the content's render/Quality asset; desktop: the
-//                                        window exists before the settings are read and keeps its
-//                                        4x multisampling and pixel ratio; headless: draws nothing,
-//                                        screenshots choose their own size.
+//   quality (qualityName)               the level of that name in the content's render/Quality
+//                                        asset (ChooseQualityLevel): its pixel-ratio cap and
+//                                        multisampling. web: the canvas's drawing buffer and the
+//                                        context's antialiasing, chosen once when the renderer
+//                                        starts (a browser fixes antialiasing with the context);
+//                                        desktop: a frame target of the capped size and samples,
+//                                        scaled onto the window, following every change; headless:
+//                                        draws nothing, screenshots choose their own size.
 //   screen never sleeps                 web: a screen wake lock while the page is shown; desktop:
 //                                        GLFW has no such switch (the system's power settings
 //                                        rule); headless: nothing to keep awake.

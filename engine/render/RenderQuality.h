@@ -11,6 +11,9 @@
 
 namespace Engine {
 
+// Where the game's levels are authored, as an asset key.
+inline constexpr const char* RenderQualityAsset = "render/Quality";
+
 struct QualityLevel {
     std::string name;
     // The pixel ratio drawn at most; the browser or window scales the picture up past it.
@@ -33,5 +36,16 @@ public:
         return nullptr;
     }
 };
+
+// What the settings' quality name draws with, the same in the browser and the window: the level of
+// that name in levels, or the defaults above with a warning naming the name and assetKey when
+// there is none (levels null: the asset could not be read, which its reader reported). A cap that
+// is not a positive number, or a negative sample count, is the default too, with a warning.
+QualityLevel ChooseQualityLevel(const RenderQuality* levels, const std::string& wanted,
+                                const std::string& assetKey);
+
+// Samples per pixel a level smooths edges with on a GPU that offers at most maxSamples: 0 for
+// none (a level's 1 is none as well).
+int SamplesFor(const QualityLevel& level, int maxSamples);
 
 } // namespace Engine

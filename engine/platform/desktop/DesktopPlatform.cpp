@@ -1,11 +1,16 @@
 #include "engine/platform/desktop/DesktopPlatform.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/PlatformSettings.h"
+#include "engine/render/FrameTarget.h"
 
 #define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 namespace Engine {
 
@@ -21,11 +26,15 @@ void OnGlfwError(int code, const char* text) {
 // A terminal's Ctrl-C, a logout or a `kill` asks the game to close as the window's close button
 // does, so it goes through the same quit and saves; the handler itself may only set a flag.
 volatile std::sig_atomic_t closeRequested = 0;
-void OnCloseSignal(int) { closeRequested = 1; }
+void OnCloseSignal(int) {
+    closeRequested = 1;
+}
 } // namespace
 
 DesktopPlatform::~DesktopPlatform() {
     if (window) {
+        // Its buffers belong to the window's context.
+        target.reset();
         glfwDestroyWindow(window);
         glfwTerminate();
     }
@@ -42,7 +51,8 @@ bool DesktopPlatform::Open(const DesktopConfig& config, std::string& error) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    glfwWindowHint(GLFW_SAMPLES, 4);
+    // No samples of its own: the quality level's come from the frame target.
+    glfwWindowHint(GLFW_SAMPLES, 0);
     window = glfwCreateWindow(config.width, config.height, config.title.c_str(), nullptr, nullptr);
     if (!window) {
         // Some drivers give GLES only through EGL.
@@ -55,6 +65,8 @@ bool DesktopPlatform::Open(const DesktopConfig& config, std::string& error) {
         return false;
     }
     glfwMakeContextCurrent(window);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    UpdateDrawing();
     vsync = config.vsync;
     glfwSwapInterval(vsync ? 1 : 0);
     glfwSetWindowUserPointer(window, this);
@@ -77,11 +89,91 @@ float DesktopPlatform::PixelRatio() const {
 }
 
 Vec2 DesktopPlatform::ToPixels(double x, double y) const {
-    // GLFW gives points from the top-left; the engine wants pixels from the bottom-left.
-    int fw = 1, fh = 1;
-    glfwGetFramebufferSize(window, &fw, &fh);
-    const float ratio = PixelRatio();
-    return {static_cast<float>(x) * ratio, static_cast<float>(fh) - static_cast<float>(y) * ratio};
+    // GLFW gives points from the top-left; the engine wants drawn pixels from the bottom-left.
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(window, &ww, &wh);
+    const double sx = ww > 0 ? drawing.width / static_cast<double>(ww) : 1.0;
+    const double sy = wh > 0 ? drawing.height / static_cast<double>(wh) : 1.0;
+    return {static_cast<float>(x * sx), static_cast<float>(drawing.height - y * sy)};
+}
+
+void DesktopPlatform::SetQualityLevels(const RenderQuality* levels, std::string assetKey) {
+    qualityLevels = levels;
+    qualityAsset = std::move(assetKey);
+    // Chosen again from the new levels at the next frame.
+    qualityChosen = false;
+    appliedSettings = -1;
+}
+
+int DesktopPlatform::Samples() const {
+    return drawingOffscreen && target ? target->Samples() : 0;
+}
+
+void DesktopPlatform::ApplySettings(Engine& engine) {
+    const PlatformSettings* settings = engine.GetModule<PlatformSettings>();
+    if (!settings || settings->revision == appliedSettings) {
+        return;
+    }
+    appliedSettings = settings->revision;
+    // The other switches bump the revision too; the level is chosen (and warned about) once a name.
+    if (qualityChosen && settings->qualityName == appliedQualityName) {
+        return;
+    }
+    qualityChosen = true;
+    appliedQualityName = settings->qualityName;
+    quality = ChooseQualityLevel(qualityLevels, appliedQualityName, qualityAsset);
+    char line[160];
+    std::snprintf(line, sizeof line, "quality %s: at most %g pixels a point, %d samples",
+                  quality.name.c_str(), static_cast<double>(quality.maxPixelRatio),
+                  SamplesFor(quality, maxSamples));
+    Debug::Log(line);
+}
+
+void DesktopPlatform::UpdateDrawing() {
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(window, &ww, &wh);
+    glfwGetFramebufferSize(window, &windowPixelWidth, &windowPixelHeight);
+    if (ww <= 0 || wh <= 0 || windowPixelWidth <= 0 || windowPixelHeight <= 0) {
+        // Iconified on some systems: nothing is shown, the last drawing size stays.
+        return;
+    }
+    const double deviceRatio = static_cast<double>(windowPixelWidth) / ww;
+    drawing = DrawingSizeFor(ww, wh, deviceRatio, quality.maxPixelRatio);
+    const int samples = SamplesFor(quality, maxSamples);
+    drawingOffscreen =
+        samples > 0 || drawing.width != windowPixelWidth || drawing.height != windowPixelHeight;
+    if (drawingOffscreen) {
+        const bool refused =
+            drawing.width == refusedWidth && drawing.height == refusedHeight && samples == refusedSamples;
+        std::string error;
+        if (!target) {
+            target = std::make_unique<FrameTarget>();
+        }
+        if (refused || !target->Resize(drawing.width, drawing.height, samples, error)) {
+            if (!refused) {
+                Debug::LogError("quality " + quality.name + ": " + error +
+                                "; drawing straight to the window");
+                refusedWidth = drawing.width;
+                refusedHeight = drawing.height;
+                refusedSamples = samples;
+            }
+            drawingOffscreen = false;
+        }
+    }
+    if (drawingOffscreen) {
+        target->Bind();
+        return;
+    }
+    target.reset();
+    drawing = {windowPixelWidth, windowPixelHeight,
+               static_cast<float>(windowPixelWidth) / static_cast<float>(ww)};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void DesktopPlatform::PresentDrawing() {
+    if (drawingOffscreen && target) {
+        target->Present(0, windowPixelWidth, windowPixelHeight);
+    }
 }
 
 void DesktopPlatform::OnMouseButton(GLFWwindow* w, int button, int action, int mods) {
@@ -139,12 +231,12 @@ bool DesktopPlatform::BeginFrame(Engine& engine, float& dt) {
         queued.push_back({PointerPhase::Up, 0, pointer});
     }
 
-    int fw = 1, fh = 1;
-    glfwGetFramebufferSize(window, &fw, &fh);
+    ApplySettings(engine);
+    UpdateDrawing();
     Screen& s = engine.GetScreen();
-    s.width = std::max(1, fw);
-    s.height = std::max(1, fh);
-    s.pixelRatio = PixelRatio();
+    s.width = drawing.width;
+    s.height = drawing.height;
+    s.pixelRatio = drawing.pixelRatio;
     s.safeArea = {0.f, 0.f, static_cast<float>(s.width), static_cast<float>(s.height)};
 
     InputState& input = engine.Input();
@@ -165,12 +257,13 @@ bool DesktopPlatform::BeginFrame(Engine& engine, float& dt) {
 
 void DesktopPlatform::EndFrame(Engine& engine) {
     // The settings' frame rate as a swap interval: 30 on a 60 Hz screen shows each frame twice.
-    const int target = engine.GetTime().targetFrameRate;
-    if (vsync && target != appliedFrameRate) {
-        appliedFrameRate = target;
+    const int rate = engine.GetTime().targetFrameRate;
+    if (vsync && rate != appliedFrameRate) {
+        appliedFrameRate = rate;
         const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
-        glfwSwapInterval(SwapIntervalFor(mode ? mode->refreshRate : 60, target));
+        glfwSwapInterval(SwapIntervalFor(mode ? mode->refreshRate : 60, rate));
     }
+    PresentDrawing();
     glfwSwapBuffers(window);
 }
 

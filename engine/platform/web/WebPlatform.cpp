@@ -2,6 +2,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DrawingSize.h"
 #include "engine/platform/PlatformSettings.h"
 
 #include <algorithm>
@@ -229,13 +230,13 @@ void WebPlatform::RequestQuit() {
 void WebPlatform::UpdateScreen(Engine& e) {
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(config.canvas.c_str(), &cssWidth, &cssHeight);
-    const double ratio =
-        std::clamp(emscripten_get_device_pixel_ratio(), 0.25, static_cast<double>(config.maxPixelRatio));
+    const DrawingSize drawing =
+        DrawingSizeFor(cssWidth, cssHeight, emscripten_get_device_pixel_ratio(), config.maxPixelRatio);
     SurfaceMetrics next;
     next.cssWidth = cssWidth;
     next.cssHeight = cssHeight;
-    next.pixelWidth = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
-    next.pixelHeight = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    next.pixelWidth = drawing.width;
+    next.pixelHeight = drawing.height;
     const bool changed = next.pixelWidth != metrics.pixelWidth || next.pixelHeight != metrics.pixelHeight ||
                          next.cssWidth != metrics.cssWidth || next.cssHeight != metrics.cssHeight;
     if (changed) {
@@ -249,7 +250,7 @@ void WebPlatform::UpdateScreen(Engine& e) {
     Screen& s = e.GetScreen();
     s.width = metrics.pixelWidth;
     s.height = metrics.pixelHeight;
-    s.pixelRatio = metrics.cssWidth > 0.0 ? static_cast<float>(metrics.pixelWidth / metrics.cssWidth) : 1.f;
+    s.pixelRatio = drawing.pixelRatio;
     s.safeArea = safeArea;
     s.processorCount = BagDashWebProcessorCount();
 }
