@@ -5,6 +5,8 @@
 #   scripts/web.sh              build the site
 #   scripts/web.sh --serve      build it, then serve it at http://127.0.0.1:8080/ (--port N to change)
 #   scripts/web.sh --no-build   skip the build (with --serve: serve what was built last)
+#   WEB_JOBS=N scripts/web.sh   compile with N jobs (default: the processors, at most 8, since each
+#                               emscripten compile takes a lot of memory and the machine may be shared)
 #
 # The server answers on this machine only. To try the game on a phone on the same network, serve
 # it on the machine's network address yourself and open that address on the phone:
@@ -26,13 +28,18 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+jobs="${WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}"
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "web.sh: WEB_JOBS must be a positive number of jobs, not '$jobs'" >&2; exit 2 ;;
+esac
+
 if [ "$build" -eq 1 ]; then
   bash scripts/setup.sh --web
   # emscripten's JS optimiser needs Debian's acorn.
   export NODE_PATH=/usr/share/nodejs
   cmake --preset web >/dev/null
   # The game only: the page needs nothing else (the font baker comes with it).
-  cmake --build --preset web -j "$(nproc)" --target bagdash-web
+  cmake --build --preset web -j "$jobs" --target bagdash-web
 fi
 
 out=build/web/bin
