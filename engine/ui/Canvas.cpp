@@ -106,10 +106,42 @@ bool Canvas::IsOverlay() {
            (root.renderMode == RenderMode::ScreenSpaceCamera && !root.worldCamera);
 }
 
+Canvas::LayoutKey Canvas::CurrentKey() {
+    const Screen& screen = GetEngine().GetScreen();
+    LayoutKey key;
+    key.screenWidth = screen.width;
+    key.screenHeight = screen.height;
+    key.scaler = scaler;
+    key.mode = renderMode;
+    key.camera = worldCamera.Get();
+    key.planeDistance = planeDistance;
+    key.parent = GetTransform().Parent();
+    key.canvases = GetEngine().TrackedVersion<Canvas>();
+    key.rect = GetComponent<RectTransform>();
+    key.rectVersion = key.rect ? key.rect->LayoutVersion() : 0;
+    key.worldVersion = GetTransform().WorldVersion();
+    return key;
+}
+
 void Canvas::UpdateLayout() {
-    if (renderMode == RenderMode::WorldSpace || !IsRootCanvas()) {
+    if (renderMode == RenderMode::WorldSpace) {
         return;
     }
+    // A camera canvas follows its camera, which may move on any frame.
+    const bool followsCamera = renderMode == RenderMode::ScreenSpaceCamera && worldCamera;
+    if (laidOut && !followsCamera && CurrentKey() == laidOutFor) {
+        return;
+    }
+    Layout();
+    laidOutFor = CurrentKey();
+    laidOut = true;
+}
+
+void Canvas::Layout() {
+    if (!IsRootCanvas()) {
+        return;
+    }
+    ++layoutCount;
     auto* rect = GetComponent<RectTransform>();
     if (!rect) {
         rect = &GetSceneObject().AddComponent<RectTransform>();
@@ -143,7 +175,10 @@ void Canvas::UpdateLayout() {
 
 void Canvas::Awake() { UpdateLayout(); }
 
-void Canvas::OnEnable() { UpdateLayout(); }
+void Canvas::OnEnable() {
+    laidOut = false; // whatever happened while it was off
+    UpdateLayout();
+}
 
 void Canvas::LateUpdate() { UpdateLayout(); }
 

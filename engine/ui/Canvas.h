@@ -36,6 +36,8 @@ struct CanvasScaler {
     float matchWidthOrHeight = 0.f;
     // Used by ConstantPixelSize.
     float scaleFactor = 1.f;
+
+    bool operator==(const CanvasScaler&) const = default;
 };
 
 // Where a root canvas stands: its transform and its size in canvas units.
@@ -79,16 +81,43 @@ public:
     // True when the canvas is drawn straight onto the screen in pixels.
     bool IsOverlay();
 
+    // Places a root canvas on the screen. The input step and LateUpdate ask on every frame, so it
+    // does the work only when something the placement depends on changed since the last time: the
+    // screen size, the scaler or render settings, the camera's view, the parent, which canvases are
+    // enabled, or the canvas's own rect or transform (set by someone else).
     void UpdateLayout();
+    // How many times the canvas was laid out; for tests and statistics.
+    uint64_t LayoutCount() const { return layoutCount; }
 
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
 
 private:
+    // What the last layout was made for.
+    struct LayoutKey {
+        int screenWidth = 0;
+        int screenHeight = 0;
+        CanvasScaler scaler;
+        enum RenderMode mode = RenderMode::ScreenSpaceOverlay;
+        const Camera* camera = nullptr;
+        float planeDistance = 0.f;
+        const Transform* parent = nullptr;
+        uint64_t canvases = 0;
+        const RectTransform* rect = nullptr;
+        uint64_t rectVersion = 0;
+        uint64_t worldVersion = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey CurrentKey();
+    void Layout();
+
     enum RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     float planeDistance = 100.f;
+    LayoutKey laidOutFor;
+    bool laidOut = false;
+    uint64_t layoutCount = 0;
 };
 
 } // namespace Engine

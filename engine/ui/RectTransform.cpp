@@ -86,6 +86,7 @@ template <class F> void RectTransform::ChangeLayout(F&& change) {
     Rect oldRect = GetRect();
     Vec2 anchored = AnchoredPosition();
     change();
+    ++layoutVersion;
     SetAnchoredPosition(anchored);
     ChildrenFollow(oldRect);
 }

@@ -52,6 +52,10 @@ public:
     // canvas the world is the screen in pixels).
     std::array<Vec3, 4> GetWorldCorners() const;
 
+    // Changes whenever the anchors, pivot or size change, so that layouts derived from them can be
+    // kept while it stays the same.
+    uint64_t LayoutVersion() const { return layoutVersion; }
+
     // Pure layout maths, for a parent rect.
     Rect RectIn(const Rect& parentRect) const;
     Vec2 AnchorReferenceIn(const Rect& parentRect) const;
@@ -70,6 +74,7 @@ private:
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};
     Vec2 sizeDelta{100.f};
+    uint64_t layoutVersion = 0;
 };
 
 } // namespace Engine

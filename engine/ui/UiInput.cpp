@@ -104,8 +104,9 @@ void UiInput::OnInput(Engine& engine) {
     if (input.events.empty()) {
         return;
     }
-    // Pointers must meet the canvases where they are this frame (the screen may have changed).
-    // Index loop: a layout may add a rect transform, never a canvas, but stay safe.
+    // Pointers must meet the canvases where they are this frame (the screen may have changed); a
+    // canvas whose layout still stands does nothing. Index loop: a layout may add a rect transform,
+    // never a canvas, but stay safe.
     auto canvases = engine.Enabled<Canvas>();
     for (size_t i = 0; i < canvases.size(); ++i) {
         canvases[i]->UpdateLayout();

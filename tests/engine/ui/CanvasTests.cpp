@@ -87,3 +87,64 @@ TEST_F(UiFixture, SafeAreaPanelFitsTheSafeAreaAndFollowsItsChanges) {
     EXPECT_NEAR(rect->GetWorldCorners()[2].y, 1920.f, 1e-3f);
     EXPECT_NEAR(popup.GetWorldCorners()[1].y, 1920.f, 1e-3f); // children move with the panel
 }
+
+namespace {
+
+struct LayoutChange {
+    const char* name;
+    void (*change)(Engine::Engine& engine, Canvas& canvas);
+    bool laysOut;
+};
+
+const LayoutChange layoutChanges[] = {
+    {"nothing", [](Engine::Engine&, Canvas&) {}, false},
+    {"a child moved",
+     [](Engine::Engine& e, Canvas& c) {
+         e.CreateObject("Child", &c.GetTransform()).AddComponent<RectTransform>().SetAnchoredPosition({5, 5});
+     },
+     false},
+    {"the screen turned",
+     [](Engine::Engine& e, Canvas&) {
+         e.GetScreen().width = 1920;
+         e.GetScreen().height = 1080;
+     },
+     true},
+    {"its rect was resized",
+     [](Engine::Engine&, Canvas& c) {
+         c.GetComponent<RectTransform>()->SetSizeDelta({10, 10});
+     },
+     true},
+    {"its transform was moved",
+     [](Engine::Engine&, Canvas& c) {
+         c.GetTransform().SetPosition({1, 2, 3});
+     },
+     true},
+    {"the scaler changed", [](Engine::Engine&, Canvas& c) { c.scaler.mode = CanvasScaleMode::Expand; }, true},
+    {"it was switched off and on",
+     [](Engine::Engine&, Canvas& c) {
+         c.SetEnabled(false);
+         c.SetEnabled(true);
+     },
+     true},
+};
+
+} // namespace
+
+// The input step and LateUpdate ask for a layout on every frame; only a change may cost one, and
+// after it the canvas covers the screen again.
+TEST_F(UiFixture, CanvasIsLaidOutAgainOnlyWhenSomethingItDependsOnChanged) {
+    MoveTo({10, 10});
+    for (const LayoutChange& c : layoutChanges) {
+        SCOPED_TRACE(c.name);
+        const uint64_t before = canvas->LayoutCount();
+        c.change(engine, *canvas);
+        MoveTo({20, 30}); // a pointer move: the input step asks
+        MoveTo({10, 10});
+        EXPECT_EQ(canvas->LayoutCount() - before, c.laysOut ? 1u : 0u);
+        const Screen& screen = engine.GetScreen();
+        const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
+        const CanvasPlacement expected = OverlayPlacement(size, ScaleFactorFor(canvas->scaler, size));
+        EXPECT_EQ(canvas->GetComponent<RectTransform>()->SizeDelta(), expected.size);
+        EXPECT_EQ(canvas->GetTransform().Position(), expected.position);
+    }
+}
