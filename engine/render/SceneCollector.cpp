@@ -27,6 +27,15 @@ const Material& ShadowMaterial() {
 
 namespace {
 
+bool Under(const SceneObject& o, const SceneObject& root) {
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+        if (&t->GetSceneObject() == &root) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Walker {
     const CollectSettings& settings;
     MeshCache& meshes;
@@ -116,32 +125,15 @@ struct Walker {
         }
     }
 
-    void Visit(const SceneObject& o) {
-        if (!o.ActiveInHierarchy()) {
+    void ShadowOf(const BlobShadow& b) {
+        // A camera that does not see the layer (the UI camera) would see the shadow edge-on from
+        // its place at the origin: a thin dark line across the middle of the screen.
+        if (!(settings.cullingMask & (1u << (static_cast<unsigned>(b.layer) & 31u)))) {
             return;
         }
-        for (int i = 0; i < o.ComponentCount(); ++i) {
-            Component& c = o.GetComponentAt(i);
-            if (!c.Enabled() || c.State().destroyed) {
-                continue;
-            }
-            if (auto* r = c.As<MeshRenderer>()) {
-                Renderer(*r);
-            } else if (auto* t = c.As<TextMesh>()) {
-                Text(*t);
-            } else if (auto* b = c.As<BlobShadow>();
-                       b && (settings.cullingMask & (1u << (static_cast<unsigned>(b->layer) & 31u)))) {
-                // A camera that does not see the layer (the UI camera) would see the shadow edge-on
-                // from its place at the origin: a thin dark line across the middle of the screen.
-                Vec3 s = b->GetTransform().LossyScale();
-                Blob(b->GetTransform().Position(), b->size * std::max(s.x, s.z),
-                     b->strength >= 0.f ? b->strength : settings.shadowStrength);
-            }
-        }
-        const Transform& t = o.GetTransform();
-        for (int i = 0; i < t.ChildCount(); ++i) {
-            Visit(t.GetChild(i).GetSceneObject());
-        }
+        Vec3 s = b.GetTransform().LossyScale();
+        Blob(b.GetTransform().Position(), b.size * std::max(s.x, s.z),
+             b.strength >= 0.f ? b.strength : settings.shadowStrength);
     }
 };
 
@@ -152,18 +144,24 @@ int CollectScene(Engine& engine, const CollectSettings& settings, MeshCache& mes
     Walker w{settings, meshes, queue, font, text, ViewProjectionMatrix(settings.view), {}, {}, 0, -1};
     w.frustum = Frustum::FromViewProjection(w.viewProjection);
     w.forward = settings.view.rotation * Axis::Forward;
-    if (settings.subject) {
-        w.Visit(*settings.subject);
-        return w.culled;
-    }
-    auto scene = [&](Scene& s) {
-        for (int i = 0; i < s.RootCount(); ++i) {
-            w.Visit(s.GetRoot(i));
+    // The engine's lists hold exactly the enabled components of active objects, so the frame never
+    // walks the scene; a subject (one template drawn alone, for tools) filters them.
+    const SceneObject* subject = settings.subject;
+    auto drawn = [subject](const Component& c) { return !subject || Under(c.GetSceneObject(), *subject); };
+    for (MeshRenderer* r : engine.Enabled<MeshRenderer>()) {
+        if (drawn(*r)) {
+            w.Renderer(*r);
         }
-    };
-    scene(engine.Scenes().PersistentScene());
-    for (int i = 0; i < engine.Scenes().SceneCount(); ++i) {
-        scene(engine.Scenes().GetSceneAt(i));
+    }
+    for (BlobShadow* b : engine.Enabled<BlobShadow>()) {
+        if (drawn(*b)) {
+            w.ShadowOf(*b);
+        }
+    }
+    for (TextMesh* t : engine.Enabled<TextMesh>()) {
+        if (drawn(*t)) {
+            w.Text(*t);
+        }
     }
     return w.culled;
 }

@@ -1,6 +1,7 @@
-// The scene walk of one camera: every active MeshRenderer whose layer the camera sees and that
-// lies in its view volume becomes a draw item (plus a blob shadow when it asks for one), and
-// every TextMesh becomes glyph quads. Only reads the scene.
+// What one camera sees: every active MeshRenderer whose layer the camera sees and that lies in
+// its view volume becomes a draw item (plus a blob shadow when it asks for one), and every TextMesh
+// becomes glyph quads. Reads the engine's lists of enabled renderers, shadows and texts, never the
+// whole scene; only reads.
 #pragma once
 
 #include "engine/camera/CameraView.h"

@@ -1,5 +1,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace Engine {
@@ -162,6 +164,48 @@ TEST_F(SceneRenderTest, HonoursLayersInactiveObjectsAndShadows) {
     camera.cullingMask = 0xffffffffu;
     EXPECT_EQ(renderer.Plan(engine).passes[0].queue.ItemCount(), 3);
     engine.RemoveModule(renderer);
+}
+
+// The collector reads the engine's lists of enabled renderers and shadows: whatever leaves them
+// (disabled, deactivated, destroyed) stops being drawn, and whatever comes back is drawn again.
+TEST_F(SceneRenderTest, DrawsWhatComesAndGoesFromTheRendererLists) {
+    Camera& camera = AddCamera();
+    MeshRenderer& a = AddBox({0, 0, 0});
+    MeshRenderer& b = AddBox({1, 0, 0});
+    MeshRenderer& c = AddBox({2, 0, 0});
+    auto& shadow = engine.CreateObject("Shadow").AddComponent<BlobShadow>();
+    SceneObject& parked = engine.CreateObject("Parked");
+    parked.SetActive(false);
+    engine.CreateObject("Late", &parked.GetTransform()).AddComponent<MeshRenderer>();
+    const SceneObject* subject = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int drawn;
+    } steps[] = {
+        {"at the start", [] {}, 4},
+        {"a renderer disabled", [&] { a.SetEnabled(false); }, 3},
+        {"and enabled again", [&] { a.SetEnabled(true); }, 4},
+        {"an object deactivated", [&] { b.GetSceneObject().SetActive(false); }, 3},
+        {"and activated again", [&] { b.GetSceneObject().SetActive(true); }, 4},
+        {"a renderer destroyed", [&] { engine.DestroyImmediate(c); }, 3},
+        {"a parked subtree activated", [&] { parked.SetActive(true); }, 4},
+        {"a shadow disabled", [&] { shadow.SetEnabled(false); }, 3},
+        {"one subtree drawn alone", [&] { subject = &parked; }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        CollectSettings settings;
+        settings.view = camera.View();
+        settings.subject = subject;
+        MeshCache meshes;
+        RenderQueue queue;
+        UiMesh text;
+        const int culled = CollectScene(engine, settings, meshes, queue, nullptr, text);
+        EXPECT_EQ(culled, 0);
+        EXPECT_EQ(queue.ItemCount(), step.drawn);
+    }
 }
 
 TEST_F(SceneRenderTest, CanvasGroupsFadeTheirSubtree) {
