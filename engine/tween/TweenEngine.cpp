@@ -618,7 +618,8 @@ void TweenEngine::KillRecord(TweenRecord& r, bool complete) {
     if (!r.alive) {
         return;
     }
-    if (complete) {
+    // A tween whose owner is gone ends silently: its callbacks may point into the owner.
+    if (complete && !(r.target.hasOwner && !r.target.owner)) {
         CompleteRecord(r);
         if (!r.alive) {
             return;

@@ -64,15 +64,16 @@ void DummyShoppingBagMovementController::Awake() {
 
 void DummyShoppingBagMovementController::Initialize() { thisTransform->SetLocalRotation(Engine::IdentityQuat); }
 
-void DummyShoppingBagMovementController::Throw(Engine::Transform& targetGirl, Engine::Transform& rightHandTransform,
-                                               std::function<void(int)> callback) {
+void DummyShoppingBagMovementController::Throw(Engine::Transform& targetGirl,
+                                               Engine::Transform& rightHandTransform,
+                                               ThrowCallback callback) {
     StartTask(ThrowTask(Engine::Ref<Engine::SceneObject>(targetGirl.GetSceneObject()),
                         Engine::Ref<Engine::SceneObject>(rightHandTransform.GetSceneObject()), std::move(callback)));
 }
 
 Engine::Task DummyShoppingBagMovementController::ThrowTask(Engine::Ref<Engine::SceneObject> targetGirl,
                                                            Engine::Ref<Engine::SceneObject> rightHand,
-                                                           std::function<void(int)> callback) {
+                                                           ThrowCallback callback) {
     thisTransform->SetParent(nullptr, true);
     float elapsed = 0.f;
     while (elapsed < waitingBeforeThrowDuration) {
@@ -89,7 +90,7 @@ Engine::Task DummyShoppingBagMovementController::ThrowTask(Engine::Ref<Engine::S
 }
 
 Engine::Task DummyShoppingBagMovementController::ThrowFlight(Engine::Ref<Engine::SceneObject> targetGirl,
-                                                             std::function<void(int)> callback) {
+                                                             ThrowCallback callback) {
     thisTransform->SetParent(nullptr, true);
     float elapsed = 0.f;
     const Engine::Vec3 start = thisTransform->Position();

@@ -5,10 +5,10 @@
 #include "game/levels/DesignElement.h"
 #include "game/levels/TransformRecords.h"
 
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 
-#include <functional>
 #include <memory>
 
 namespace BrindleGames::GamePlay::DesignElements::ShoppingBags {
@@ -47,6 +47,9 @@ private:
 // The throws: to a flirting girl (switching hands first) and to a step girl.
 class DummyShoppingBagMovementController : public Engine::Component {
 public:
+    // What a hit does; kept in place so that a throw touches no heap.
+    using ThrowCallback = Engine::InlineFunction<void(int)>;
+
     float throwDuration = 0.4f;               // editor-set
     float waitingBeforeThrowDuration = 0.15f; // editor-set
     Engine::Quat rotator = Engine::EulerToQuat(Engine::Vec3(6.f, 0.f, 10.f));
@@ -55,16 +58,16 @@ public:
     void Initialize();
     void DeInitialize() { StopAllTasks(); }
     // callback is invoked once with -1 when the bag reaches targetGirl.
-    void Throw(Engine::Transform& targetGirl, Engine::Transform& rightHandTransform, std::function<void(int)> callback);
+    void Throw(Engine::Transform& targetGirl, Engine::Transform& rightHandTransform, ThrowCallback callback);
     void StepGirlThrow(Engine::Transform& headTransform);
 
     // The step-girl flight is bounded by this, whatever throwDuration says.
     static constexpr float StepGirlThrowRunTime = 0.5f;
 
 private:
-    Engine::Task ThrowTask(Engine::Ref<Engine::SceneObject> targetGirl, Engine::Ref<Engine::SceneObject> rightHand,
-                           std::function<void(int)> callback);
-    Engine::Task ThrowFlight(Engine::Ref<Engine::SceneObject> targetGirl, std::function<void(int)> callback);
+    Engine::Task ThrowTask(Engine::Ref<Engine::SceneObject> targetGirl,
+                           Engine::Ref<Engine::SceneObject> rightHand, ThrowCallback callback);
+    Engine::Task ThrowFlight(Engine::Ref<Engine::SceneObject> targetGirl, ThrowCallback callback);
     Engine::Task StepGirlThrowTask(Engine::Vec3 end);
 
     BaseDummyShoppingBag* dummyShoppingBag = nullptr;

@@ -27,15 +27,25 @@ void TextFeedback::OnAppearingComplete() {
     if (!label) {
         return;
     }
-    Engine::Ref<Engine::Text> target(label);
+    // Owned by this feedback, whose label it is: the callbacks reach the label through textMesh,
+    // and each captures one pointer, which std::function keeps without touching the heap.
     // Under the content's id, so that the next spawn's reset kills it with the rest.
     Engine::TweenEngine::Get()
         .TweenFloat(
-            Engine::TweenTarget(*label), [label] { return label->characterSpacing; },
-            [label](float s) { label->characterSpacing = s; }, characterSpacing, duration)
+            Engine::TweenTarget(label, this),
+            [this] {
+                const Engine::Text* t = textMesh.Get();
+                return t ? t->characterSpacing : 0.f;
+            },
+            [this](float s) {
+                if (Engine::Text* t = textMesh.Get()) {
+                    t->characterSpacing = s;
+                }
+            },
+            characterSpacing, duration)
         .SetId(Engine::TweenId(content.Get()))
-        .OnComplete([target] {
-            if (Engine::Text* t = target.Get()) {
+        .OnComplete([this] {
+            if (Engine::Text* t = textMesh.Get()) {
                 t->characterSpacing = 0.f;
             }
         });

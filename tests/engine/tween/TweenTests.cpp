@@ -324,6 +324,7 @@ TEST_F(TweenTest, DestroyedTargetStopsTheTweenSilently) {
     Frames(1);
     engine.DestroyImmediate(object);
     Engine::LogCapture log;
+    move.Kill(true); // asked to complete, it must not run callbacks that may point into the target
     Frames(6);
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(scale.IsActive());
