@@ -12,29 +12,30 @@
 
 namespace Engine {
 
+uint32_t NextCodePoint(std::string_view text, size_t& i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1u : 0u)) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
 std::vector<uint32_t> DecodeUtf8(std::string_view text) {
     std::vector<uint32_t> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1u : 0u)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((cc & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<size_t>(extra) + 1 : 1;
+    for (size_t i = 0; i < text.size();) {
+        out.push_back(NextCodePoint(text, i));
     }
     return out;
 }
@@ -325,64 +326,88 @@ float FontAtlas::LineWidth(std::string_view utf8, float fontSize, float spacing)
         return 0.f;
     }
     float w = 0.f;
-    for (uint32_t cp : DecodeUtf8(utf8)) {
-        w += GlyphFor(cp).advance / bakedHeight * fontSize + spacing * 0.01f * fontSize;
+    for (size_t i = 0; i < utf8.size();) {
+        w += GlyphFor(NextCodePoint(utf8, i)).advance / bakedHeight * fontSize + spacing * 0.01f * fontSize;
     }
     return w;
 }
 
-TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWidth, float align,
-                             float spacing) const {
-    TextLayout layout;
-    if (!Ready()) {
-        return layout;
-    }
-    // Lines first (hard breaks, then greedy word wrap), then glyphs per line for the alignment.
-    std::vector<std::string> lines;
+// A wrapped line is always one stretch of its paragraph (words and the single spaces between them),
+// so lines are views and breaking them allocates nothing.
+template <class F>
+void FontAtlas::ForEachLine(std::string_view utf8, float fontSize, float maxWidth, float spacing,
+                            F&& f) const {
     std::string_view rest = utf8;
     while (true) {
-        size_t nl = rest.find('\n');
-        std::string_view para = rest.substr(0, nl);
+        const size_t nl = rest.find('\n');
+        const std::string_view para = rest.substr(0, nl);
         if (maxWidth <= 0.f) {
-            lines.emplace_back(para);
+            f(para);
         } else {
-            std::string line;
-            size_t pos = 0;
+            size_t lineStart = 0, lineEnd = 0, pos = 0;
+            bool lineEmpty = true;
             while (pos <= para.size()) {
-                size_t sp = para.find(' ', pos);
-                std::string_view word =
-                    para.substr(pos, sp == std::string_view::npos ? std::string_view::npos : sp - pos);
-                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (!line.empty() && LineWidth(candidate, fontSize, spacing) > maxWidth) {
-                    lines.push_back(line);
-                    line = std::string(word);
+                const size_t sp = para.find(' ', pos);
+                const size_t wordEnd = sp == std::string_view::npos ? para.size() : sp;
+                const std::string_view candidate =
+                    para.substr(lineEmpty ? pos : lineStart, wordEnd - (lineEmpty ? pos : lineStart));
+                if (!lineEmpty && LineWidth(candidate, fontSize, spacing) > maxWidth) {
+                    f(para.substr(lineStart, lineEnd - lineStart));
+                    lineStart = pos;
+                    lineEnd = wordEnd;
+                    lineEmpty = wordEnd == pos;
                 } else {
-                    line = candidate;
+                    if (lineEmpty) {
+                        lineStart = pos;
+                    }
+                    lineEnd = wordEnd;
+                    lineEmpty = candidate.empty();
                 }
                 if (sp == std::string_view::npos) {
                     break;
                 }
                 pos = sp + 1;
             }
-            lines.push_back(line);
+            f(lineEmpty ? std::string_view() : para.substr(lineStart, lineEnd - lineStart));
         }
         if (nl == std::string_view::npos) {
             break;
         }
         rest = rest.substr(nl + 1);
     }
+}
+
+TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWidth, float align,
+                             float spacing) const {
+    TextLayout layout;
+    LayoutInto(layout, utf8, fontSize, maxWidth, align, spacing);
+    return layout;
+}
+
+void FontAtlas::LayoutInto(TextLayout& layout, std::string_view utf8, float fontSize, float maxWidth,
+                           float align, float spacing) const {
+    layout.quads.clear();
+    layout.size = Vec2(0.f);
+    layout.lineCount = 0;
+    if (!Ready()) {
+        return;
+    }
+    // Lines twice: once for the widest, then glyphs per line for the alignment.
+    float widest = 0.f;
+    int lineCount = 0;
+    ForEachLine(utf8, fontSize, maxWidth, spacing, [&](std::string_view line) {
+        widest = std::max(widest, LineWidth(line, fontSize, spacing));
+        ++lineCount;
+    });
     const float k = fontSize / bakedHeight;
     const Vec2 inv{1.f / static_cast<float>(atlasWidth), 1.f / static_cast<float>(atlasHeight)};
-    float widest = 0.f;
-    for (const std::string& l : lines) {
-        widest = std::max(widest, LineWidth(l, fontSize, spacing));
-    }
     const float blockWidth = maxWidth > 0.f ? maxWidth : widest;
-    for (size_t li = 0; li < lines.size(); ++li) {
-        float x = (blockWidth - LineWidth(lines[li], fontSize, spacing)) * align;
+    int li = 0;
+    ForEachLine(utf8, fontSize, maxWidth, spacing, [&](std::string_view line) {
+        float x = (blockWidth - LineWidth(line, fontSize, spacing)) * align;
         float baseline = -(static_cast<float>(li) * lineGap + ascent) * fontSize;
-        for (uint32_t cp : DecodeUtf8(lines[li])) {
-            const Glyph& g = GlyphFor(cp);
+        for (size_t i = 0; i < line.size();) {
+            const Glyph& g = GlyphFor(NextCodePoint(line, i));
             if (g.x1 > g.x0) {
                 GlyphQuad q;
                 q.min = {x + g.xoff * k, baseline - (g.yoff + (g.y1 - g.y0)) * k};
@@ -393,10 +418,10 @@ TextLayout FontAtlas::Layout(std::string_view utf8, float fontSize, float maxWid
             }
             x += g.advance * k + spacing * 0.01f * fontSize;
         }
-    }
-    layout.lineCount = static_cast<int>(lines.size());
-    layout.size = {widest, static_cast<float>(lines.size()) * lineGap * fontSize};
-    return layout;
+        ++li;
+    });
+    layout.lineCount = lineCount;
+    layout.size = {widest, static_cast<float>(lineCount) * lineGap * fontSize};
 }
 
 } // namespace Engine

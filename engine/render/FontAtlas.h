@@ -62,6 +62,10 @@ public:
     // Characters outside the atlas show as '?'. spacing is extra advance in em hundredths.
     TextLayout Layout(std::string_view utf8, float fontSize, float maxWidth = 0.f, float align = 0.f,
                       float spacing = 0.f) const;
+    // The same into out, reusing its storage: a label whose letter spacing is tweened is laid out
+    // on every frame, and must not allocate for it.
+    void LayoutInto(TextLayout& out, std::string_view utf8, float fontSize, float maxWidth = 0.f,
+                    float align = 0.f, float spacing = 0.f) const;
     // Advance width of one line of text at fontSize.
     float LineWidth(std::string_view utf8, float fontSize, float spacing = 0.f) const;
 
@@ -71,6 +75,9 @@ private:
         float xoff, yoff, advance;
     };
     const Glyph& GlyphFor(uint32_t codepoint) const;
+    // f(line) for each line of the text, as views into it: hard breaks, then greedy word wrap.
+    template <class F>
+    void ForEachLine(std::string_view utf8, float fontSize, float maxWidth, float spacing, F&& f) const;
     void Clear();
 
     std::vector<uint8_t> pixels;
@@ -86,5 +93,7 @@ private:
 
 // Decodes UTF-8; malformed bytes come out as U+FFFD.
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
+// The character that starts at text[at], moving at past it; the same decoding without a list.
+uint32_t NextCodePoint(std::string_view text, size_t& at);
 
 } // namespace Engine

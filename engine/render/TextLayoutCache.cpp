@@ -14,7 +14,7 @@ const TextLayout& TextLayoutCache::Get(const FontAtlas& font, uint64_t owner, st
         e.maxWidth = maxWidth;
         e.align = align;
         e.spacing = spacing;
-        e.layout = font.Layout(text, fontSize, maxWidth, align, spacing);
+        font.LayoutInto(e.layout, text, fontSize, maxWidth, align, spacing);
     }
     return e.layout;
 }

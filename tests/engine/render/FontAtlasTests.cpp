@@ -221,5 +221,24 @@ TEST_F(FontAtlasTest, TextLayoutCacheFollowsTheTextAndForgetsWhatIsNotDrawn) {
     EXPECT_EQ(cache.Size(), 1u);
 }
 
+// A pop-out's letter spacing is tweened: its label is laid out again on every frame of the
+// tween, into the storage it already has.
+TEST_F(FontAtlasTest, TextLaidOutAgainKeepsItsStorage) {
+    TextLayoutCache cache;
+    const GlyphQuad* storage = cache.Get(atlas, 7, "Great!", 20.f, 0.f, 0.5f, 0.f).quads.data();
+    float lastRight = cache.Get(atlas, 7, "Great!", 20.f, 0.f, 0.5f, 0.f).quads.back().max.x;
+    for (float spacing = 2.f; spacing <= 20.f; spacing += 2.f) {
+        const TextLayout& l = cache.Get(atlas, 7, "Great!", 20.f, 0.f, 0.5f, spacing);
+        EXPECT_EQ(l.quads.data(), storage) << spacing;
+        EXPECT_GT(l.quads.back().max.x, lastRight) << spacing;
+        lastRight = l.quads.back().max.x;
+    }
+    // Wrapped text too, whose lines are found anew each time.
+    storage = cache.Get(atlas, 8, "one two three", 20.f, 60.f, 0.f, 0.f).quads.data();
+    const TextLayout& wrapped = cache.Get(atlas, 8, "one two three", 20.f, 60.f, 0.f, 1.f);
+    EXPECT_EQ(wrapped.quads.data(), storage);
+    EXPECT_EQ(wrapped.lineCount, atlas.Layout("one two three", 20.f, 60.f, 0.f, 1.f).lineCount);
+}
+
 } // namespace
 } // namespace Engine
