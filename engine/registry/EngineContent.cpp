@@ -9,6 +9,7 @@ void RegisterEngineContent(ComponentRegistry& components, AssetRegistry& assets)
     RegisterSplineContent(components);
     RegisterAnimationContent(components, assets);
     RegisterAudioContent(components, assets);
+    RegisterPoolContent(components);
 }
 
 } // namespace Engine

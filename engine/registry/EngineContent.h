@@ -22,5 +22,6 @@ void RegisterPhysicsContent(ComponentRegistry& components);
 void RegisterSplineContent(ComponentRegistry& components);
 void RegisterAnimationContent(ComponentRegistry& components, AssetRegistry& assets);
 void RegisterAudioContent(ComponentRegistry& components, AssetRegistry& assets);
+void RegisterPoolContent(ComponentRegistry& components);
 
 } // namespace Engine

@@ -8,6 +8,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/pool/PoolPrewarm.h"
 #include "engine/spline/ExtrudedPathMesh.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePath.h"
@@ -301,6 +303,14 @@ const Case kCases[] = {
          EXPECT_FLOAT_EQ(s.reverbZoneMix, 0.5f);
      }},
     {"AudioListener", "{}", [](const Built& b) { EXPECT_TRUE(b.root.GetComponent<AudioListener>()); }},
+    {"PoolPrewarm", R"({"entries": [{"template": "ui/Hud", "count": 2}]})",
+     [](const Built& b) {
+         auto& p = Get<PoolPrewarm>(b.root);
+         ASSERT_EQ(p.entries.size(), 1u);
+         ASSERT_TRUE(p.entries[0].source);
+         EXPECT_EQ(p.entries[0].source->Key(), "ui/Hud");
+         EXPECT_EQ(ObjectPool::Of(p.GetEngine()).InactiveCount(*p.entries[0].source), 2) << "made when it woke";
+     }},
 };
 
 class ComponentFields : public RegistryFixture {
