@@ -21,6 +21,7 @@ namespace CharacterEvents = GamePlay::Characters::Events;
 void GameplayCues::OnEnable() {
     EventManager::RegisterHandler<&GameplayCues::OnGamePlaying>(this);
     EventManager::RegisterHandler<&GameplayCues::OnBagCollected>(this);
+    EventManager::RegisterHandler<&GameplayCues::OnThrowStarted>(this);
     EventManager::RegisterHandler<&GameplayCues::OnThrown>(this);
     EventManager::RegisterHandler<&GameplayCues::OnSuspectStarted>(this);
     EventManager::RegisterHandler<&GameplayCues::OnGameFailed>(this);
@@ -32,6 +33,7 @@ void GameplayCues::OnEnable() {
 void GameplayCues::OnDisable() {
     EventManager::UnregisterHandler<&GameplayCues::OnGamePlaying>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnBagCollected>(this);
+    EventManager::UnregisterHandler<&GameplayCues::OnThrowStarted>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnThrown>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnSuspectStarted>(this);
     EventManager::UnregisterHandler<&GameplayCues::OnGameFailed>(this);
@@ -61,6 +63,9 @@ void GameplayCues::OnGamePlaying(const GameStates::GamePlayingEvent&) {
 
 void GameplayCues::OnBagCollected(const DesignEvents::ShoppingBagCollectedEvent&) {
     Play(pickupSound);
+}
+void GameplayCues::OnThrowStarted(const DesignEvents::DummyShoppingBagThrowStartedEvent&) {
+    Play(throwSound);
 }
 // The event comes when a thrown bag reaches the girl it was thrown at: every hit, the one that
 // sends her away included (her dismissal comes a frame earlier and has no sound of its own, so that hit is

@@ -1,6 +1,6 @@
 // The game's answers to what happens in a level: a sound for each moment (a bag picked up, each
-// hit of a thrown bag on a girl, his turn, being caught, each stair, the kick, the win), the music while
-// playing, a camera shake on the kick and a burst of confetti on a win. Every cue is authored and
+// throw, each hit of a thrown bag on a girl, his turn, being caught, each stair, the kick, the win), the
+// music while playing, a camera shake on the kick and a burst of confetti on a win. Every cue is authored and
 // an empty sound name leaves that moment silent.
 #pragma once
 
@@ -44,6 +44,7 @@ public:
 
     void OnGamePlaying(const GameStates::GamePlayingEvent& e);
     void OnBagCollected(const GamePlay::DesignElements::Events::ShoppingBagCollectedEvent& e);
+    void OnThrowStarted(const GamePlay::DesignElements::Events::DummyShoppingBagThrowStartedEvent& e);
     void OnThrown(const GamePlay::DesignElements::Events::DummyShoppingBagThrownEvent& e);
     void OnSuspectStarted(const GamePlay::Managers::Events::SuspectStartedEvent& e);
     void OnGameFailed(const GameStates::GameFailedEvent& e);

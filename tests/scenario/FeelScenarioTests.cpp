@@ -1,11 +1,17 @@
 // How the game teaches and answers the player, played through the headless runner: the first
 // turn of the guy on a teaching level slows time and prompts her to let go.
+#include "app/bot/LevelBot.h"
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "game/audio/SoundSystem.h"
+#include "game/framework/Brindle.h"
+#include "game/ui/GameplayCues.h"
 #include "game/ui/feedback/Confetti.h"
 #include "game/ui/tutorials/TapHandTutorial.h"
 #include "game/ui/tutorials/TurnTutorial.h"
@@ -15,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace Runner;
 namespace fs = std::filesystem;
@@ -242,6 +249,91 @@ TEST(CuesScenario, TheKickShakesTheCameraAndTheWinBurstsConfetti) {
     auto bursts = s.GetEngine().FindAllOfType<BrindleGames::Feedback::Confetti>();
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_GT(bursts[0]->Age(), 0.f);
+}
+
+// Level 1 played by the bot in a fresh session, with what the silent device was asked to play.
+struct HeardPlay {
+    explicit HeardPlay(Bot::PlayStyle style) {
+        Options o;
+        o.contentDir = BAGDASH_CONTENT_DIR;
+        o.frameTime = 1.f / 30.f;
+        Session s(o);
+        s.SetInstaller(InstallGame);
+        std::string error;
+        if (!s.Boot(error)) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        auto* device = dynamic_cast<Engine::SilentAudioBackend*>(
+            &s.GetEngine().GetOrAddModule<Engine::AudioSystem>().Backend());
+        auto* cues = s.GetEngine().FindFirstOfType<BrindleGames::Feedback::GameplayCues>();
+        auto* sounds = BrindleGames::Brindle::GetSystem<BrindleGames::AudioSystems::Sounds::SoundSystem>();
+        if (!device || !cues || !sounds) {
+            ADD_FAILURE() << "the game has no silent device, cues or sound system";
+            return;
+        }
+        run = Bot::LevelBot(s, style).PlayLevel();
+        // Each cue by the clip the sound system finds for it.
+        for (const std::string* cue :
+             {&cues->pickupSound, &cues->throwSound, &cues->hitSound, &cues->warningSound, &cues->caughtSound,
+              &cues->stairSound, &cues->kickSound, &cues->winSound}) {
+            std::string clip;
+            for (const auto* sound : sounds->uiSounds) {
+                if (sound && sound->Name() == *cue && sound->Clip()) {
+                    clip = sound->Clip()->name;
+                }
+            }
+            EXPECT_FALSE(clip.empty()) << "no sound named " << *cue;
+            for (const auto& record : device->Played()) {
+                if (!clip.empty() && record.clipName == clip) {
+                    heard[*cue].push_back(record.time);
+                }
+            }
+        }
+    }
+    int Count(const std::string& cue) const {
+        auto it = heard.find(cue);
+        return it == heard.end() ? 0 : static_cast<int>(it->second.size());
+    }
+
+    Bot::LevelRun run;
+    std::map<std::string, std::vector<double>> heard; // device clock of each play, by cue
+};
+
+// Every moment of a real play is heard, each at its moment: won (pickups, a throw as she throws
+// and a hit as it lands, his turns, the stairs, the kick, the win) and lost (his turn, the catch).
+TEST(CuesScenario, AWonAndALostLevelSoundEveryMoment) {
+    const BrindleGames::Feedback::GameplayCues cues;
+    const HeardPlay won(Bot::PlayStyle::Skilled);
+    ASSERT_EQ(won.run.ending, Bot::Ending::TopReached);
+    ASSERT_GE(won.run.throws, 1) << "level 1 has a girl to throw at";
+    const HeardPlay lost(Bot::PlayStyle::Careless);
+    ASSERT_EQ(lost.run.ending, Bot::Ending::Caught);
+    const struct {
+        const HeardPlay& play;
+        const std::string& cue;
+        int expected;
+    } table[] = {
+        {won, cues.pickupSound, won.run.bagsCollected},
+        {won, cues.throwSound, won.run.throws},
+        {won, cues.hitSound, won.run.throws},
+        {won, cues.warningSound, won.run.suspicions},
+        {won, cues.stairSound, won.run.stairsClimbed},
+        {won, cues.kickSound, 1},
+        {won, cues.winSound, 1},
+        {won, cues.caughtSound, 0},
+        {lost, cues.warningSound, lost.run.suspicions},
+        {lost, cues.caughtSound, 1},
+        {lost, cues.winSound, 0},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(row.play.Count(row.cue), row.expected)
+            << row.cue << " in the " << (&row.play == &won ? "won" : "lost") << " play";
+    }
+    // The bag is in the air for a good part of a second between the two.
+    ASSERT_GE(won.Count(cues.throwSound), 1);
+    ASSERT_GE(won.Count(cues.hitSound), 1);
+    EXPECT_LT(won.heard.at(cues.throwSound).front() + 0.2, won.heard.at(cues.hitSound).front());
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // What the track elements report: bags, girls, trash, stairs and the level end.
 #pragma once
 
+#include "engine/core/Transform.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/events/EventSummary.h"
 
-#include "engine/core/Transform.h"
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,7 +12,7 @@
 namespace BrindleGames::GamePlay::DesignElements::ShoppingBags {
 class BaseShoppingBag;
 class BaseDummyShoppingBag;
-}
+} // namespace BrindleGames::GamePlay::DesignElements::ShoppingBags
 
 namespace BrindleGames::GamePlay::DesignElements::Girls {
 class BaseGirl;
@@ -27,15 +27,19 @@ namespace BrindleGames::GamePlay::DesignElements::Events {
 class ShoppingBagShrunkEvent : public ::BrindleGames::EventSystem::CustomEvent {
 public:
     static constexpr std::string_view EventName = "ShoppingBagShrunkEvent";
-    static ShoppingBagShrunkEvent Create(::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseShoppingBag* shoppingBag) {
+    static ShoppingBagShrunkEvent
+    Create(::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseShoppingBag* shoppingBag) {
         ShoppingBagShrunkEvent e;
         e.shoppingBag = shoppingBag;
         return e;
     }
-    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseShoppingBag* ShoppingBag() const { return shoppingBag; }
+    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseShoppingBag* ShoppingBag() const {
+        return shoppingBag;
+    }
     std::string PayloadSummary() const override {
         std::string out;
-        out += "ShoppingBag="; out += shoppingBag ? "set" : "none";
+        out += "ShoppingBag=";
+        out += shoppingBag ? "set" : "none";
         return out;
     }
 
@@ -46,15 +50,19 @@ private:
 class DummyShoppingBagThrownEvent : public ::BrindleGames::EventSystem::CustomEvent {
 public:
     static constexpr std::string_view EventName = "DummyShoppingBagThrownEvent";
-    static DummyShoppingBagThrownEvent Create(::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* dummyShoppingBag) {
+    static DummyShoppingBagThrownEvent
+    Create(::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* dummyShoppingBag) {
         DummyShoppingBagThrownEvent e;
         e.dummyShoppingBag = dummyShoppingBag;
         return e;
     }
-    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* DummyShoppingBag() const { return dummyShoppingBag; }
+    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* DummyShoppingBag() const {
+        return dummyShoppingBag;
+    }
     std::string PayloadSummary() const override {
         std::string out;
-        out += "DummyShoppingBag="; out += dummyShoppingBag ? "set" : "none";
+        out += "DummyShoppingBag=";
+        out += dummyShoppingBag ? "set" : "none";
         return out;
     }
 
@@ -62,18 +70,54 @@ private:
     ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* dummyShoppingBag = nullptr;
 };
 
+// The moment she throws: the bag-throw manager has taken her newest bag off the stack and started
+// its flight at a girl. DummyShoppingBagThrownEvent only comes when the bag arrives, so anything
+// that answers the throw itself (its sound) listens to this one.
+class DummyShoppingBagThrowStartedEvent : public ::BrindleGames::EventSystem::CustomEvent {
+public:
+    static constexpr std::string_view EventName = "DummyShoppingBagThrowStartedEvent";
+    static DummyShoppingBagThrowStartedEvent
+    Create(::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* dummyShoppingBag,
+           ::BrindleGames::GamePlay::DesignElements::Girls::BaseGirl* girl) {
+        DummyShoppingBagThrowStartedEvent e;
+        e.dummyShoppingBag = dummyShoppingBag;
+        e.girl = girl;
+        return e;
+    }
+    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* DummyShoppingBag() const {
+        return dummyShoppingBag;
+    }
+    ::BrindleGames::GamePlay::DesignElements::Girls::BaseGirl* Girl() const { return girl; }
+    std::string PayloadSummary() const override {
+        std::string out;
+        out += "DummyShoppingBag=";
+        out += dummyShoppingBag ? "set" : "none";
+        out += " Girl=";
+        out += girl ? "set" : "none";
+        return out;
+    }
+
+private:
+    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* dummyShoppingBag = nullptr;
+    ::BrindleGames::GamePlay::DesignElements::Girls::BaseGirl* girl = nullptr;
+};
+
 class StepGirlDummyShoppingBagThrownEvent : public ::BrindleGames::EventSystem::CustomEvent {
 public:
     static constexpr std::string_view EventName = "StepGirlDummyShoppingBagThrownEvent";
-    static StepGirlDummyShoppingBagThrownEvent Create(::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* dummyShoppingBag) {
+    static StepGirlDummyShoppingBagThrownEvent
+    Create(::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* dummyShoppingBag) {
         StepGirlDummyShoppingBagThrownEvent e;
         e.dummyShoppingBag = dummyShoppingBag;
         return e;
     }
-    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* DummyShoppingBag() const { return dummyShoppingBag; }
+    ::BrindleGames::GamePlay::DesignElements::ShoppingBags::BaseDummyShoppingBag* DummyShoppingBag() const {
+        return dummyShoppingBag;
+    }
     std::string PayloadSummary() const override {
         std::string out;
-        out += "DummyShoppingBag="; out += dummyShoppingBag ? "set" : "none";
+        out += "DummyShoppingBag=";
+        out += dummyShoppingBag ? "set" : "none";
         return out;
     }
 
@@ -84,7 +128,8 @@ private:
 class GirlDoneChasingEvent : public ::BrindleGames::EventSystem::CustomEvent {
 public:
     static constexpr std::string_view EventName = "GirlDoneChasingEvent";
-    static GirlDoneChasingEvent Create(::BrindleGames::GamePlay::DesignElements::Girls::BaseGirl* girl, ::Engine::Transform* follower) {
+    static GirlDoneChasingEvent Create(::BrindleGames::GamePlay::DesignElements::Girls::BaseGirl* girl,
+                                       ::Engine::Transform* follower) {
         GirlDoneChasingEvent e;
         e.girl = girl;
         e.follower = follower;
@@ -94,8 +139,10 @@ public:
     ::Engine::Transform* TargetFollower() const { return follower; }
     std::string PayloadSummary() const override {
         std::string out;
-        out += "Girl="; out += girl ? "set" : "none";
-        out += " TargetFollower="; out += follower ? "set" : "none";
+        out += "Girl=";
+        out += girl ? "set" : "none";
+        out += " TargetFollower=";
+        out += follower ? "set" : "none";
         return out;
     }
 
@@ -115,7 +162,8 @@ public:
     ::BrindleGames::GamePlay::DesignElements::Girls::BaseGirl* Girl() const { return girl; }
     std::string PayloadSummary() const override {
         std::string out;
-        out += "Girl="; out += girl ? "set" : "none";
+        out += "Girl=";
+        out += girl ? "set" : "none";
         return out;
     }
 
@@ -134,7 +182,8 @@ public:
     ::BrindleGames::GamePlay::DesignElements::Trashes::BaseTrash* Trash() const { return trash; }
     std::string PayloadSummary() const override {
         std::string out;
-        out += "Trash="; out += trash ? "set" : "none";
+        out += "Trash=";
+        out += trash ? "set" : "none";
         return out;
     }
 

@@ -165,6 +165,7 @@ bool BagThrowManager::CheckForThrowing() {
             }
         });
     }
+    EventManager::Send(DesignElements::Events::DummyShoppingBagThrowStartedEvent::Create(&bag, girl));
     return true;
 }
 
