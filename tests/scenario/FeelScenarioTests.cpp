@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/audio/SoundSystem.h"
+#include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 #include "game/ui/GameplayCues.h"
 #include "game/ui/feedback/Confetti.h"
@@ -251,14 +252,19 @@ TEST(CuesScenario, TheKickShakesTheCameraAndTheWinBurstsConfetti) {
     EXPECT_GT(bursts[0]->Age(), 0.f);
 }
 
-// Level 1 played by the bot in a fresh session, with what the silent device was asked to play.
+// A level played by the bot in a fresh session, with what the silent device was asked to play.
 struct HeardPlay {
-    explicit HeardPlay(Bot::PlayStyle style) {
+    HeardPlay(const std::string& levelId, Bot::PlayStyle style) {
         Options o;
         o.contentDir = BAGDASH_CONTENT_DIR;
         o.frameTime = 1.f / 30.f;
         Session s(o);
         s.SetInstaller(InstallGame);
+        s.AddAfterBoot([levelId](Session&) {
+            if (auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>()) {
+                levels->SetCurrentLevelNumberViaID(levelId);
+            }
+        });
         std::string error;
         if (!s.Boot(error)) {
             ADD_FAILURE() << error;
@@ -300,40 +306,44 @@ struct HeardPlay {
     std::map<std::string, std::vector<double>> heard; // device clock of each play, by cue
 };
 
-// Every moment of a real play is heard, each at its moment: won (pickups, a throw as she throws
-// and a hit as it lands, his turns, the stairs, the kick, the win) and lost (his turn, the catch).
+// Every moment of a real play of levels 1 and 3 is heard, each at its moment: won (pickups, a throw as she
+// throws and a hit as it lands, his turns, the stairs, the kick, the win) and lost (his turn, the catch).
 TEST(CuesScenario, AWonAndALostLevelSoundEveryMoment) {
     const BrindleGames::Feedback::GameplayCues cues;
-    const HeardPlay won(Bot::PlayStyle::Skilled);
-    ASSERT_EQ(won.run.ending, Bot::Ending::TopReached);
-    ASSERT_GE(won.run.throws, 1) << "level 1 has a girl to throw at";
-    const HeardPlay lost(Bot::PlayStyle::Careless);
-    ASSERT_EQ(lost.run.ending, Bot::Ending::Caught);
-    const struct {
-        const HeardPlay& play;
-        const std::string& cue;
-        int expected;
-    } table[] = {
-        {won, cues.pickupSound, won.run.bagsCollected},
-        {won, cues.throwSound, won.run.throws},
-        {won, cues.hitSound, won.run.throws},
-        {won, cues.warningSound, won.run.suspicions},
-        {won, cues.stairSound, won.run.stairsClimbed},
-        {won, cues.kickSound, 1},
-        {won, cues.winSound, 1},
-        {won, cues.caughtSound, 0},
-        {lost, cues.warningSound, lost.run.suspicions},
-        {lost, cues.caughtSound, 1},
-        {lost, cues.winSound, 0},
-    };
-    for (const auto& row : table) {
-        EXPECT_EQ(row.play.Count(row.cue), row.expected)
-            << row.cue << " in the " << (&row.play == &won ? "won" : "lost") << " play";
+    for (const char* level : {"Level1", "Level3"}) {
+        SCOPED_TRACE(level);
+        const HeardPlay won(level, Bot::PlayStyle::Skilled);
+        ASSERT_EQ(won.run.levelId, level);
+        ASSERT_EQ(won.run.ending, Bot::Ending::TopReached);
+        ASSERT_GE(won.run.throws, 1) << "the level has a girl to throw at";
+        const HeardPlay lost(level, Bot::PlayStyle::Careless);
+        ASSERT_EQ(lost.run.ending, Bot::Ending::Caught);
+        const struct {
+            const HeardPlay& play;
+            const std::string& cue;
+            int expected;
+        } table[] = {
+            {won, cues.pickupSound, won.run.bagsCollected},
+            {won, cues.throwSound, won.run.throws},
+            {won, cues.hitSound, won.run.throws},
+            {won, cues.warningSound, won.run.suspicions},
+            {won, cues.stairSound, won.run.stairsClimbed},
+            {won, cues.kickSound, 1},
+            {won, cues.winSound, 1},
+            {won, cues.caughtSound, 0},
+            {lost, cues.warningSound, lost.run.suspicions},
+            {lost, cues.caughtSound, 1},
+            {lost, cues.winSound, 0},
+        };
+        for (const auto& row : table) {
+            EXPECT_EQ(row.play.Count(row.cue), row.expected)
+                << row.cue << " in the " << (&row.play == &won ? "won" : "lost") << " play";
+        }
+        // The bag is in the air for a good part of a second between the two.
+        ASSERT_GE(won.Count(cues.throwSound), 1);
+        ASSERT_GE(won.Count(cues.hitSound), 1);
+        EXPECT_LT(won.heard.at(cues.throwSound).front() + 0.2, won.heard.at(cues.hitSound).front());
     }
-    // The bag is in the air for a good part of a second between the two.
-    ASSERT_GE(won.Count(cues.throwSound), 1);
-    ASSERT_GE(won.Count(cues.hitSound), 1);
-    EXPECT_LT(won.heard.at(cues.throwSound).front() + 0.2, won.heard.at(cues.hitSound).front());
 }
 
 } // namespace
