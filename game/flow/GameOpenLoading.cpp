@@ -48,9 +48,14 @@ void GameOpenLoading::OnSetPercentage(const SetGameOpenLoadingPercentageEvent& e
     currentPercentageLimit = e.Percentage();
 }
 
+// From here to its removal the screen no longer catches touches: the first level is being built
+// under it and opens input as soon as its tutorial has appeared, and a press then must reach it.
 void GameOpenLoading::OnGameSceneLoaded(const Scenes::GameSceneLoadedEvent&) {
     StopAllTasks();
     Show(1.f);
+    for (Engine::Graphic* graphic : GetSceneObject().GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->raycastTarget = false;
+    }
     StartTask(RemoveShortly());
 }
 

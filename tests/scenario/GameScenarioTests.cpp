@@ -1,5 +1,6 @@
 // The game as a player meets it, through the headless runner and the real content: from the boot
 // scene to the first touch, and the first steps of a level.
+#include "app/bot/LevelBot.h"
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
 #include "engine/ui/CanvasGroup.h"
@@ -151,4 +152,42 @@ TEST_F(GameScenario, TheAdvertToastIsShownOnItsWindow) {
     EXPECT_TRUE(toast->IsVisible());
     EXPECT_EQ(toast->toastText->GetText(), "Ad is not ready!");
     EXPECT_GT(toast->textCanvasGroup->alpha, 0.5f);
+}
+
+// Once the tutorial has appeared, the very next press starts play, however soon it comes: on the
+// first level, while the boot screen is about to go, and on the level after the won screen's
+// button, while the loading cover fades out over it.
+TEST(FirstTouch, AnyPressAfterTheTutorialHasAppearedStartsPlay) {
+    for (bool afterAWin : {false, true}) {
+        for (int framesLater : {0, 4, 9, 14}) {
+            SCOPED_TRACE((afterAWin ? "level 2 after the won screen, " : "level 1 at boot, ") +
+                         std::to_string(framesLater) + " frames after the tutorial appeared");
+            Options o;
+            o.contentDir = BAGDASH_CONTENT_DIR;
+            o.frameTime = 1.f / 60.f;
+            Session s(o);
+            s.SetInstaller(InstallGame);
+            std::string error;
+            ASSERT_TRUE(s.Boot(error)) << error;
+            int from = 0;
+            if (afterAWin) {
+                Bot::LevelBot bot(s, Bot::PlayStyle::Skilled);
+                ASSERT_TRUE(bot.PlayLevel().Won());
+                ASSERT_TRUE(bot.TapOutcomeButton());
+                from = static_cast<int>(s.Trace().Events().size());
+            }
+            for (int i = 0; i < 600 && s.Trace().Find("TutorialAppearingCompletedEvent", from) < 0; ++i) {
+                s.Step();
+            }
+            const int invited = s.Trace().Find("TutorialAppearingCompletedEvent", from);
+            ASSERT_GE(invited, 0);
+            for (int i = 0; i < framesLater; ++i) {
+                s.Step();
+            }
+            s.Platform().Press(Engine::Vec2(540.f, 900.f));
+            s.Step();
+            EXPECT_GE(s.Trace().Find("FirstInputEvent", invited), 0) << "the press was swallowed";
+            EXPECT_GE(s.Trace().Find("GamePlayingEvent", invited), 0);
+        }
+    }
 }

@@ -21,7 +21,9 @@ void LoadingWindow::Initialize() {
     SetAlpha(CanvasGroup(), 1.f);
 }
 
-void LoadingWindow::OnPreAppear() { SetAlpha(CanvasGroup(), 0.f); }
+void LoadingWindow::OnPreAppear() {
+    SetAlpha(CanvasGroup(), 0.f);
+}
 
 Engine::Task LoadingWindow::AppearProgress() {
     if (Engine::CanvasGroup* group = CanvasGroup()) {
@@ -29,11 +31,14 @@ Engine::Task LoadingWindow::AppearProgress() {
     }
 }
 
-void LoadingWindow::OnPreDisappear() { SetAlpha(CanvasGroup(), 1.f); }
+void LoadingWindow::OnPreDisappear() {
+    SetAlpha(CanvasGroup(), 1.f);
+}
 
-// The cover keeps swallowing touches while it fades; the sequence lets them through at its end.
+// The cover lets touches through from the start of its fade (the disappear sequence turned them
+// off): it only fades once the level under it is built, and that level's tutorial may already be
+// inviting the first touch, which a cover still catching touches would swallow.
 Engine::Task LoadingWindow::DisappearProgress() {
-    SetBlocksRaycasts(true);
     if (Engine::CanvasGroup* group = CanvasGroup()) {
         co_await UiTweens::Fade(*group, 0.f, FadeSeconds).SetEase(Engine::Ease::Linear).Completion();
     }

@@ -212,7 +212,7 @@ TEST_F(WindowTests, LoadingCoverFadesInAndOut) {
     EXPECT_FLOAT_EQ(window->CanvasGroup()->alpha, 1.f);
     window->Disappear({}, {}, false);
     Frame(0.05f);
-    EXPECT_TRUE(window->CanvasGroup()->blocksRaycasts); // still swallowing touches mid-fade
+    EXPECT_FALSE(window->CanvasGroup()->blocksRaycasts); // the level under it takes touches mid-fade
     Frames(10, 0.05f);
     EXPECT_FALSE(window->IsVisible());
     EXPECT_FLOAT_EQ(window->CanvasGroup()->alpha, 0.f);
