@@ -37,7 +37,12 @@ int SpreadAxis(const std::vector<Aabb>& boxes) {
 } // namespace
 
 int BroadPhase::Sort(const std::vector<Aabb>& boxes) {
-    const int axis = SpreadAxis(boxes);
+    // The spread changes slowly; any axis finds the same pairs, a good one only finds them sooner.
+    if (boxes.size() != items.size() || axisAge++ >= 30) {
+        sweepAxis = SpreadAxis(boxes);
+        axisAge = 0;
+    }
+    const int axis = sweepAxis;
     // Boxes barely move between steps: the last order, with fresh keys, is nearly sorted already,
     // and an insertion sort finishes it in one pass. Only when it is far off does the radix sort run.
     if (items.size() == boxes.size() && !items.empty()) {

@@ -29,6 +29,8 @@ private:
     std::vector<uint64_t> items;
     std::vector<uint64_t> scratch;
     std::vector<uint32_t> movingAt;
+    int sweepAxis = 0;
+    int axisAge = 0;
 };
 
 } // namespace Engine

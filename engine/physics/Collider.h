@@ -43,6 +43,12 @@ public:
         Refresh();
         return shapeBounds;
     }
+    // A box that holds the shape whatever its own object's rotation, so that an object turning in
+    // place (a bag spinning on the track) keeps it. Made from the parent's world pose, the object's
+    // local position and scale and the collider's settings, and computed again only when one of
+    // those changed; true when it came out different from before.
+    bool RefreshTurnBounds() const;
+    const Aabb& TurnBounds() const { return turnBounds; }
     PhysicsWorld* World() const { return world; }
 
     void OnEnable() override;
@@ -58,7 +64,10 @@ protected:
         int direction = 0;
         bool operator==(const ShapeSettings&) const = default;
     };
+    static_assert(sizeof(ShapeSettings) == 9 * sizeof(float), "compared bit for bit: no padding");
     virtual ShapeSettings Settings() const = 0;
+    // How far the world shape reaches from its center, for an object of this lossy scale.
+    virtual float Reach(const Vec3& lossyScale) const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -68,19 +77,34 @@ private:
     mutable ShapeSettings shapeSettings;
     mutable uint64_t shapeVersion = 0;
     mutable bool shapeKnown = false;
+    // Counts the times the kept shape came out different when it was computed again.
+    mutable uint64_t shapeChanges = 0;
+    struct TurnKey {
+        const void* parent = nullptr;
+        uint64_t parentVersion = 0;
+        Vec3 localPosition{0.f};
+        Vec3 localScale{0.f};
+        ShapeSettings settings;
+        bool operator==(const TurnKey&) const = default;
+    };
+    mutable TurnKey turnKey;
+    mutable Aabb turnBounds;
+    mutable bool turnKnown = false;
     PhysicsWorld* world = nullptr;
     int worldIndex = -1;
     // Cached owner body; revalidated when the world's set of bodies or this object's parent changes.
     mutable Rigidbody* cachedBody = nullptr;
     mutable uint64_t cachedBodyGeneration = 0;
     mutable const void* cachedParent = nullptr;
-    // What the trigger pass saw of this collider at its last step: a pair of colliders that both
-    // look the same as then overlaps as it did then, and need not be tested again.
-    WorldShape triggerShape;
+    // What the trigger pass saw of this collider at its last step: a pair of colliders whose
+    // shapes both stayed the same overlaps as it did then, and need not be tested again.
     const Rigidbody* triggerBody = nullptr;
     uint64_t triggerStep = 0;
+    uint64_t triggerShapeStep = 0;
+    uint64_t triggerShapeChanges = 0;
     bool triggerFlag = false;
-    bool triggerMoved = true;
+    bool triggerRegrown = true; // its turn bounds, body or trigger switch changed this step
+    bool triggerShapeChanged = true;
 };
 
 class BoxCollider final : public Collider {
@@ -91,6 +115,7 @@ public:
 
 protected:
     ShapeSettings Settings() const override { return {center, size, 0.f, 0.f, 0}; }
+    float Reach(const Vec3& lossyScale) const override;
 };
 
 class SphereCollider final : public Collider {
@@ -101,6 +126,7 @@ public:
 
 protected:
     ShapeSettings Settings() const override { return {center, Vec3(0.f), radius, 0.f, 0}; }
+    float Reach(const Vec3& lossyScale) const override;
 };
 
 enum class CapsuleDirection { X = 0, Y = 1, Z = 2 };
@@ -117,6 +143,7 @@ protected:
     ShapeSettings Settings() const override {
         return {center, Vec3(0.f), radius, height, static_cast<int>(direction)};
     }
+    float Reach(const Vec3& lossyScale) const override;
 };
 
 } // namespace Engine

@@ -15,11 +15,6 @@ int HierarchyDepth(const Transform& t) {
     return depth;
 }
 
-bool SameShape(const WorldShape& a, const WorldShape& b) {
-    return a.type == b.type && a.center == b.center && a.rotation == b.rotation && a.halfExtents == b.halfExtents &&
-           a.radius == b.radius && a.axis == b.axis && a.halfSegment == b.halfSegment;
-}
-
 bool Moved(const Vec3& a, const Vec3& b, const Quat& qa, const Quat& qb) {
     const float positionTolerance = 1e-4f;
     return glm::length(a - b) > positionTolerance || std::abs(glm::dot(qa, qb)) < 1.f - 1e-6f;
@@ -66,7 +61,9 @@ glm::mat3 InverseInertiaOf(const WorldShape& s, float mass) {
 
 } // namespace
 
-PhysicsWorld::~PhysicsWorld() { ReleaseAll(); }
+PhysicsWorld::~PhysicsWorld() {
+    ReleaseAll();
+}
 
 void PhysicsWorld::ReleaseAll() {
     for (Collider* c : colliders) {
@@ -79,12 +76,14 @@ void PhysicsWorld::ReleaseAll() {
     }
     colliders.clear();
     bodies.clear();
-    touching.clear();
+    candidates.clear();
+    touchingCount = 0;
     ++bodyGeneration;
 }
 
 void PhysicsWorld::Install(Engine& e) {
     engine = &e;
+    newCandidates.reserve(64);
     e.AddModule(*this);
     for (Rigidbody* b : e.FindAllOfType<Rigidbody>()) {
         if (b->IsActiveAndEnabled()) {
@@ -126,6 +125,11 @@ void PhysicsWorld::Unregister(Collider& c) {
     colliders.pop_back();
     c.world = nullptr;
     c.worldIndex = -1;
+    std::erase_if(candidates, [&](const CandidatePair& pair) {
+        const bool gone = pair.first == &c || pair.second == &c;
+        touchingCount -= gone && pair.touching ? 1 : 0;
+        return gone;
+    });
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -213,7 +217,8 @@ void PhysicsWorld::PrepareBodies(float dt) {
     for (int index : bodyOrder) {
         Rigidbody& rb = *bodies[static_cast<size_t>(index)];
         Transform& t = rb.GetTransform();
-        SolverBody sb;
+        rb.solverIndex = static_cast<int>(solverBodies.size());
+        SolverBody& sb = solverBodies.emplace_back(); // built in place: it is large
         sb.body = &rb;
         sb.depth = depths[static_cast<size_t>(index)];
         sb.position = t.Position();
@@ -259,8 +264,6 @@ void PhysicsWorld::PrepareBodies(float dt) {
             rb.pendingTorque = rb.pendingAngularImpulse = Vec3(0.f);
             rb.pendingAngularAcceleration = rb.pendingAngularVelocityChange = Vec3(0.f);
         }
-        rb.solverIndex = static_cast<int>(solverBodies.size());
-        solverBodies.push_back(sb);
     }
 }
 
@@ -276,13 +279,15 @@ void PhysicsWorld::BuildProxies() {
         }
         Proxy p;
         p.collider = c;
-        p.shape = c->CurrentShape();
-        p.bounds = c->CurrentBounds();
         p.body = rb ? rb->solverIndex : -1;
         p.trigger = c->isTrigger;
+        if (!p.trigger) {
+            p.shape = &c->CurrentShape();
+            p.bounds = &c->shapeBounds;
+        }
         if (p.body >= 0 && !p.trigger) {
             SolverBody& sb = solverBodies[static_cast<size_t>(p.body)];
-            sb.centerSum += p.shape.center;
+            sb.centerSum += p.shape->center;
             if (sb.solidShapes++ == 0) {
                 sb.inertiaShape = static_cast<int>(proxies.size());
             }
@@ -293,14 +298,15 @@ void PhysicsWorld::BuildProxies() {
 
 void PhysicsWorld::ComputeMassProperties() {
     for (SolverBody& sb : solverBodies) {
-        sb.centerOfMass = sb.solidShapes > 0 ? sb.centerSum / static_cast<float>(sb.solidShapes) : sb.position;
+        sb.centerOfMass =
+            sb.solidShapes > 0 ? sb.centerSum / static_cast<float>(sb.solidShapes) : sb.position;
         sb.localCenterOfMass = glm::inverse(sb.rotation) * (sb.centerOfMass - sb.position);
         if (!sb.dynamic || !sb.awake) {
             continue;
         }
         float mass = std::max(sb.body->mass, 1e-6f);
         if (sb.inertiaShape >= 0) {
-            sb.inverseInertia = InverseInertiaOf(proxies[static_cast<size_t>(sb.inertiaShape)].shape, mass);
+            sb.inverseInertia = InverseInertiaOf(*proxies[static_cast<size_t>(sb.inertiaShape)].shape, mass);
         } else {
             WorldShape unit;
             unit.radius = 0.5f;
@@ -358,10 +364,14 @@ void PhysicsWorld::FindContacts() {
     if (!anyActive) {
         return;
     }
-    auto isAwake = [&](int i) { return i >= 0 && solverBodies[static_cast<size_t>(i)].dynamic &&
-                                       solverBodies[static_cast<size_t>(i)].awake; };
-    auto isAsleep = [&](int i) { return i >= 0 && solverBodies[static_cast<size_t>(i)].dynamic &&
-                                        !solverBodies[static_cast<size_t>(i)].awake; };
+    auto isAwake = [&](int i) {
+        return i >= 0 && solverBodies[static_cast<size_t>(i)].dynamic &&
+               solverBodies[static_cast<size_t>(i)].awake;
+    };
+    auto isAsleep = [&](int i) {
+        return i >= 0 && solverBodies[static_cast<size_t>(i)].dynamic &&
+               !solverBodies[static_cast<size_t>(i)].awake;
+    };
     auto speedOf = [&](int i) {
         if (i < 0) {
             return 0.f;
@@ -380,7 +390,7 @@ void PhysicsWorld::FindContacts() {
         const Proxy& p = proxies[i];
         if (!p.trigger) {
             solidProxies.push_back(static_cast<int>(i));
-            boxes.push_back(p.bounds.Expanded(marginOf(p.body)));
+            boxes.push_back(p.bounds->Expanded(marginOf(p.body)));
         }
     }
     broadPhase.FindPairs(boxes, pairs);
@@ -392,7 +402,8 @@ void PhysicsWorld::FindContacts() {
         sb.body->WakeUp();
         sb.inverseMass = 1.f / std::max(sb.body->mass, 1e-6f);
         if (sb.inertiaShape >= 0) {
-            sb.inverseInertia = InverseInertiaOf(proxies[static_cast<size_t>(sb.inertiaShape)].shape, sb.body->mass);
+            sb.inverseInertia =
+                InverseInertiaOf(*proxies[static_cast<size_t>(sb.inertiaShape)].shape, sb.body->mass);
         }
     };
     const float wakeSpeed = 2.f * settings.sleepLinearSpeed;
@@ -443,7 +454,7 @@ void PhysicsWorld::FindContacts() {
         const Proxy& p = proxies[static_cast<size_t>(pi)];
         const Proxy& q = proxies[static_cast<size_t>(pj)];
         ContactSet set;
-        if (Collide(p.shape, q.shape, marginOf(p.body) + marginOf(q.body), set)) {
+        if (Collide(*p.shape, *q.shape, marginOf(p.body) + marginOf(q.body), set)) {
             addContacts(set, p.body, q.body, 0.5f * (p.collider->friction + q.collider->friction),
                         0.5f * (p.collider->bounciness + q.collider->bounciness));
         }
@@ -455,7 +466,7 @@ void PhysicsWorld::FindContacts() {
                 continue;
             }
             ContactSet set;
-            if (CollideGround(p.shape, settings.groundHeight, marginOf(p.body), set)) {
+            if (CollideGround(*p.shape, settings.groundHeight, marginOf(p.body), set)) {
                 addContacts(set, -1, p.body, 0.5f * (p.collider->friction + settings.groundFriction),
                             0.5f * (p.collider->bounciness + settings.groundBounciness));
             }
@@ -504,12 +515,11 @@ void PhysicsWorld::Integrate(float dt) {
             rb.Sleep();
         }
     }
-    // Shapes of the bodies that moved follow them before triggers are looked for.
+    // Solid shapes of the bodies that moved follow them (in place) before triggers are looked for.
     for (Proxy& p : proxies) {
-        if (p.body >= 0 && solverBodies[static_cast<size_t>(p.body)].dynamic &&
+        if (p.shape && p.body >= 0 && solverBodies[static_cast<size_t>(p.body)].dynamic &&
             solverBodies[static_cast<size_t>(p.body)].awake) {
-            p.shape = p.collider->CurrentShape();
-            p.bounds = p.collider->CurrentBounds();
+            (void)p.collider->CurrentShape();
         }
     }
 }
@@ -517,69 +527,102 @@ void PhysicsWorld::Integrate(float dt) {
 // --- Triggers --------------------------------------------------------------------------------
 
 void PhysicsWorld::FindTriggerEntries() {
-    // A collider whose shape, body and trigger switch are what they were at the last step, and
-    // which took part in that step, cannot have started or stopped touching another such one: only
-    // pairs with a collider that changed are looked for and tested.
+    // Pairs are looked for among the colliders' turn bounds, which an object turning in place
+    // keeps: only colliders whose turn bounds, body or trigger switch changed are swept against
+    // the others, and the pairs found at the last step between the rest are kept as they were.
+    // A kept pair is tested again only when one of its shapes changed; shapes are computed only
+    // for colliders in pairs, so what stands (or spins) far from everything costs one check a step.
     ++triggerStep;
     boxes.clear();
     movingProxies.clear();
     for (const Proxy& p : proxies) {
         Collider& c = *p.collider;
         const Rigidbody* body = p.body >= 0 ? solverBodies[static_cast<size_t>(p.body)].body : nullptr;
-        const bool same = c.triggerStep + 1 == triggerStep && c.triggerBody == body && c.triggerFlag == p.trigger &&
-                          SameShape(c.triggerShape, p.shape);
-        c.triggerMoved = !same;
+        const bool boundsChanged = c.RefreshTurnBounds();
+        const bool same = c.triggerStep + 1 == triggerStep && c.triggerBody == body &&
+                          c.triggerFlag == p.trigger && !boundsChanged;
+        c.triggerRegrown = !same;
         c.triggerStep = triggerStep;
-        c.triggerShape = p.shape;
         c.triggerBody = body;
         c.triggerFlag = p.trigger;
-        boxes.push_back(p.bounds);
+        boxes.push_back(c.TurnBounds());
         movingProxies.push_back(same ? 0 : 1);
     }
-    broadPhase.FindPairsWithMoving(boxes, movingProxies, pairs);
-    nowTouching.clear();
+    triggerBroadPhase.FindPairsWithMoving(boxes, movingProxies, pairs);
+    newCandidates.clear();
     for (auto [i, j] : pairs) {
         const Proxy& p = proxies[static_cast<size_t>(i)];
         const Proxy& q = proxies[static_cast<size_t>(j)];
         if (!(p.trigger || q.trigger) || (p.body < 0 && q.body < 0) || p.body == q.body) {
             continue;
         }
-        if (!Overlap(p.shape, q.shape)) {
-            continue;
-        }
         uint64_t x = p.collider->InstanceId();
         uint64_t y = q.collider->InstanceId();
         if (x < y) {
-            nowTouching.push_back({{x, y}, p.collider, q.collider});
+            newCandidates.push_back({{x, y}, p.collider, q.collider});
         } else {
-            nowTouching.push_back({{y, x}, q.collider, p.collider});
+            newCandidates.push_back({{y, x}, q.collider, p.collider});
         }
     }
-    for (const TouchingPair& pair : touching) {
-        const Collider* a = pair.first.Get();
-        const Collider* b = pair.second.Get();
-        if (a && b && a->world == this && b->world == this && a->triggerStep == triggerStep &&
-            b->triggerStep == triggerStep && !a->triggerMoved && !b->triggerMoved) {
-            nowTouching.push_back(pair);
-        }
+    std::sort(newCandidates.begin(), newCandidates.end());
+    // Kept pairs come in key order, and none of them is among the new ones: those have a side that
+    // changed, kept ones none.
+    // Both lists grow together, with room to spare, so that a pair more than ever before does not
+    // allocate in the middle of play.
+    const size_t most = candidates.size() + newCandidates.size();
+    if (nowCandidates.capacity() < most || candidates.capacity() < most) {
+        nowCandidates.reserve(2 * most + 64);
+        candidates.reserve(2 * most + 64);
     }
-    std::sort(nowTouching.begin(), nowTouching.end());
-    nowTouching.erase(std::unique(nowTouching.begin(), nowTouching.end(),
-                                  [](const TouchingPair& a, const TouchingPair& b) { return a.key == b.key; }),
-                      nowTouching.end());
+    nowCandidates.clear();
+    auto fresh = newCandidates.begin();
+    for (const CandidatePair& pair : candidates) {
+        const Collider* a = pair.first;
+        const Collider* b = pair.second;
+        if (!(a->world == this && b->world == this && a->triggerStep == triggerStep &&
+              b->triggerStep == triggerStep && !a->triggerRegrown && !b->triggerRegrown)) {
+            continue;
+        }
+        for (; fresh != newCandidates.end() && fresh->key < pair.key; ++fresh) {
+            nowCandidates.push_back(*fresh);
+        }
+        nowCandidates.push_back(pair);
+    }
+    nowCandidates.insert(nowCandidates.end(), fresh, newCandidates.end());
 
     // Pairs touching now that were not touching after the last step are entries.
     entries.clear();
-    auto before = touching.begin();
-    for (const TouchingPair& pair : nowTouching) {
-        while (before != touching.end() && before->key < pair.key) {
+    touchingCount = 0;
+    auto before = candidates.begin();
+    for (CandidatePair& pair : nowCandidates) {
+        while (before != candidates.end() && before->key < pair.key) {
             ++before;
         }
-        if (before == touching.end() || !(before->key == pair.key)) {
-            entries.emplace_back(pair.first, pair.second);
+        const bool known = before != candidates.end() && before->key == pair.key;
+        const bool wasTouching = known && before->touching;
+        Collider& a = *pair.first;
+        Collider& b = *pair.second;
+        const bool changedA = ShapeChangedThisStep(a);
+        const bool changedB = ShapeChangedThisStep(b);
+        pair.touching =
+            known && !changedA && !changedB ? wasTouching : Overlap(a.CurrentShape(), b.CurrentShape());
+        if (pair.touching && !wasTouching) {
+            entries.emplace_back(Ref<Collider>(a), Ref<Collider>(b));
         }
+        touchingCount += pair.touching ? 1 : 0;
     }
-    touching.swap(nowTouching);
+    candidates.swap(nowCandidates);
+}
+
+bool PhysicsWorld::ShapeChangedThisStep(Collider& c) {
+    if (c.triggerShapeStep != triggerStep) {
+        (void)c.CurrentShape();
+        c.triggerShapeChanged =
+            c.triggerShapeStep + 1 != triggerStep || c.shapeChanges != c.triggerShapeChanges;
+        c.triggerShapeChanges = c.shapeChanges;
+        c.triggerShapeStep = triggerStep;
+    }
+    return c.triggerShapeChanged || c.triggerRegrown;
 }
 
 void PhysicsWorld::NotifyObject(SceneObject& object, const Ref<Collider>& other) {

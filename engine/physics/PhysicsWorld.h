@@ -85,7 +85,7 @@ public:
     int ColliderCount() const { return static_cast<int>(colliders.size()); }
     int BodyCount() const { return static_cast<int>(bodies.size()); }
     // Trigger pairs overlapping after the last step.
-    int TriggerPairCount() const { return static_cast<int>(touching.size()); }
+    int TriggerPairCount() const { return touchingCount; }
 
     // Called by colliders and bodies as they are enabled and disabled.
     void Register(Collider& collider);
@@ -96,10 +96,13 @@ public:
     uint64_t BodyGeneration() const { return bodyGeneration; }
 
 private:
+    // A collider taking part in this step. Solid ones point at their collider's kept shape and
+    // bounds (refreshed in place when their body moves); triggers are shaped only when a pair
+    // needs them.
     struct Proxy {
         Collider* collider = nullptr;
-        WorldShape shape;
-        Aabb bounds;
+        const WorldShape* shape = nullptr;
+        const Aabb* bounds = nullptr;
         int body = -1;
         bool trigger = false;
     };
@@ -108,11 +111,15 @@ private:
         uint64_t second = 0;
         auto operator<=>(const PairKey&) const = default;
     };
-    struct TouchingPair {
+    // Two colliders that can make a trigger pair and whose turn bounds overlap, and whether their
+    // shapes overlapped after the step. A collider leaving the world takes its pairs with it, so
+    // the pointers stay good.
+    struct CandidatePair {
         PairKey key;
-        Ref<Collider> first;
-        Ref<Collider> second;
-        bool operator<(const TouchingPair& o) const { return key < o.key; }
+        Collider* first = nullptr;
+        Collider* second = nullptr;
+        bool touching = false;
+        bool operator<(const CandidatePair& o) const { return key < o.key; }
     };
 
     void PrepareBodies(float dt);
@@ -122,6 +129,7 @@ private:
     void FindContacts();
     void Integrate(float dt);
     void FindTriggerEntries();
+    bool ShapeChangedThisStep(Collider& c);
     void DispatchTriggerEntries();
     void NotifyObject(SceneObject& object, const Ref<Collider>& other);
     bool ShouldCollide(int a, int b);
@@ -144,8 +152,11 @@ private:
     std::vector<int> bodyDepths;
     uint64_t bodyOrderGeneration = 0;
     BroadPhase broadPhase;
-    std::vector<TouchingPair> touching;
-    std::vector<TouchingPair> nowTouching;
+    BroadPhase triggerBroadPhase; // its own, so that each mends its own last order
+    std::vector<CandidatePair> candidates;
+    std::vector<CandidatePair> newCandidates;
+    std::vector<CandidatePair> nowCandidates;
+    int touchingCount = 0;
     std::vector<uint8_t> movingProxies;
     uint64_t triggerStep = 0;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entries;

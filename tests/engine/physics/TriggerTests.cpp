@@ -1,9 +1,9 @@
-#include "tests/engine/physics/PhysicsTestSupport.h"
-
 #include "engine/physics/BroadPhase.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace PhysicsTests {
 namespace {
@@ -100,7 +100,9 @@ TEST_F(TriggerTest, DisabledComponentsAreSkippedAndTheBodyObjectHearsToo) {
 TEST_F(TriggerTest, DestroyedOrDisabledPartnerIsDroppedCleanly) {
     // The zone's handler destroys the mover at once: the mover must not hear of an entry.
     struct Destroyer : Component {
-        void OnTriggerEnter(Collider& other) override { GetEngine().DestroyImmediate(other.GetSceneObject()); }
+        void OnTriggerEnter(Collider& other) override {
+            GetEngine().DestroyImmediate(other.GetSceneObject());
+        }
     };
     zone.AddComponent<Destroyer>();
     MoveTo({0, 5, 0});
@@ -206,7 +208,6 @@ TEST(PhysicsWorldLifetime, CollidersLetGoOfAWorldThatGoesFirst) {
     collider.SetEnabled(false); // must not touch the dead world
 }
 
-
 // Trigger zones piled at one spot, as level records place them: every pair is an entry once, the
 // pile keeps touching while nothing in it moves, and one zone that leaves and comes back enters
 // again with each of the others, whatever the others did meanwhile.
@@ -271,7 +272,9 @@ TEST(BroadPhaseSweep, PairsWithAMovingBoxAreThoseOfTheFullSweep) {
     std::vector<std::pair<int, int>> all, some;
     full.FindPairs(boxes, all);
     partial.FindPairsWithMoving(boxes, moving, some);
-    std::erase_if(all, [&](auto p) { return !moving[static_cast<size_t>(p.first)] && !moving[static_cast<size_t>(p.second)]; });
+    std::erase_if(all, [&](auto p) {
+        return !moving[static_cast<size_t>(p.first)] && !moving[static_cast<size_t>(p.second)];
+    });
     std::sort(all.begin(), all.end());
     std::sort(some.begin(), some.end());
     EXPECT_FALSE(all.empty());
@@ -330,12 +333,30 @@ TEST_F(PhysicsFixture, KeptShapesFollowEveryChangeOfWhatMakesThem) {
     SceneObject& ballObject = Object("Ball", {0, 0, 5});
     SphereCollider& ball = Sphere(ballObject, 0.5f);
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"parent moves", [&] { parent.GetTransform().SetPosition({2, 0, 0}); }},
-        {"parent turns", [&] { parent.GetTransform().SetEulerAngles({0, 90, 0}); }},
-        {"parent scales", [&] { parent.GetTransform().SetLocalScale({2, 1, 1}); }},
-        {"size changes", [&] { box.size = {3, 1, 1}; }},
-        {"center changes", [&] { box.center = {0, 1, 0}; }},
-        {"child moves", [&] { child.GetTransform().SetLocalPosition({0, 0, 1}); }},
+        {"parent moves",
+         [&] {
+             parent.GetTransform().SetPosition({2, 0, 0});
+         }},
+        {"parent turns",
+         [&] {
+             parent.GetTransform().SetEulerAngles({0, 90, 0});
+         }},
+        {"parent scales",
+         [&] {
+             parent.GetTransform().SetLocalScale({2, 1, 1});
+         }},
+        {"size changes",
+         [&] {
+             box.size = {3, 1, 1};
+         }},
+        {"center changes",
+         [&] {
+             box.center = {0, 1, 0};
+         }},
+        {"child moves",
+         [&] {
+             child.GetTransform().SetLocalPosition({0, 0, 1});
+         }},
         {"child leaves its parent", [&] { child.GetTransform().SetParent(nullptr, false); }},
         {"radius changes", [&] { ball.radius = 2.f; }},
     };
@@ -346,13 +367,213 @@ TEST_F(PhysicsFixture, KeptShapesFollowEveryChangeOfWhatMakesThem) {
         for (const Collider* c : {static_cast<const Collider*>(&box), static_cast<const Collider*>(&ball)}) {
             const WorldShape kept = c->CurrentShape();
             const WorldShape fresh = c->ComputeWorldShape();
-            EXPECT_TRUE(kept.type == fresh.type && kept.center == fresh.center && kept.rotation == fresh.rotation &&
-                        kept.halfExtents == fresh.halfExtents && kept.radius == fresh.radius)
+            EXPECT_TRUE(kept.type == fresh.type && kept.center == fresh.center &&
+                        kept.rotation == fresh.rotation && kept.halfExtents == fresh.halfExtents &&
+                        kept.radius == fresh.radius)
                 << what;
             const Aabb bounds = BoundsOf(fresh);
             EXPECT_EQ(c->CurrentBounds().min, bounds.min) << what;
             EXPECT_EQ(c->CurrentBounds().max, bounds.max) << what;
         }
+    }
+}
+
+// Turn bounds hold the shape whatever the object's own rotation, and are kept while only that
+// rotation changes; what they are made of besides it makes them anew.
+TEST_F(PhysicsFixture, TurnBoundsHoldTheShapeInEveryOwnRotationAndFollowEverythingElse) {
+    SceneObject& parent = Object("Parent", {3, 1, -2});
+    parent.GetTransform().SetEulerAngles({10, 30, 0});
+    parent.GetTransform().SetLocalScale({1.5f, 0.5f, 2.f});
+    SceneObject& child = Object("Child", {0, 0, 0}, &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 2, 0});
+    BoxCollider& box = Box(child, {0.8f, 1.2f, 3.f});
+    box.center = {0.5f, 0.6f, -0.2f};
+    auto& capsule = Object("Capsule", {0, 0, 0}, &parent.GetTransform()).AddComponent<CapsuleCollider>();
+    capsule.center = {0, 1, 0.3f};
+    capsule.direction = CapsuleDirection::Z;
+    SceneObject& ballObject = Object("Ball", {-4, 0, 0});
+    SphereCollider& ball = Sphere(ballObject, 0.7f);
+    ball.center = {1, 0, 0};
+    const std::vector<Collider*> all = {&box, &capsule, &ball};
+
+    auto inside = [](const Aabb& inner, const Aabb& outer) {
+        return glm::all(glm::greaterThanEqual(inner.min, outer.min)) &&
+               glm::all(glm::lessThanEqual(inner.max, outer.max));
+    };
+    for (Collider* c : all) {
+        (void)c->RefreshTurnBounds();
+        for (int k = 0; k < 24; ++k) {
+            c->GetTransform().SetLocalEulerAngles({k * 37.f, k * 71.f, k * 13.f});
+            EXPECT_FALSE(c->RefreshTurnBounds()) << c->GetSceneObject().Name() << " turn " << k;
+            EXPECT_TRUE(inside(BoundsOf(c->ComputeWorldShape()), c->TurnBounds()))
+                << c->GetSceneObject().Name() << " turn " << k;
+        }
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"parent moves",
+         [&] {
+             parent.GetTransform().SetPosition({2, 0, 0});
+         }},
+        {"parent turns",
+         [&] {
+             parent.GetTransform().SetEulerAngles({0, 90, 45});
+         }},
+        {"parent scales",
+         [&] {
+             parent.GetTransform().SetLocalScale({2, 1, 1});
+         }},
+        {"objects move",
+         [&] {
+             for (Collider* c : all) {
+                 c->GetTransform().SetLocalPosition(c->GetTransform().LocalPosition() + Vec3(0, 0, 1));
+             }
+         }},
+        {"objects scale",
+         [&] {
+             for (Collider* c : all) {
+                 c->GetTransform().SetLocalScale({1, 3, 1});
+             }
+         }},
+        {"sizes change",
+         [&] {
+             box.size = {3, 1, 1};
+             capsule.height = 5.f;
+             ball.radius = 2.f;
+         }},
+        {"centers change",
+         [&] {
+             for (Collider* c : all) {
+                 c->center = {0, -2, 1};
+             }
+         }},
+        {"a child leaves its parent", [&] { child.GetTransform().SetParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        std::vector<Aabb> before;
+        for (Collider* c : all) {
+            (void)c->RefreshTurnBounds();
+            before.push_back(c->TurnBounds());
+        }
+        change();
+        for (size_t i = 0; i < all.size(); ++i) {
+            Collider& c = *all[i];
+            const bool changed = c.RefreshTurnBounds();
+            EXPECT_EQ(changed, c.TurnBounds().min != before[i].min || c.TurnBounds().max != before[i].max)
+                << what;
+            EXPECT_TRUE(inside(BoundsOf(c.ComputeWorldShape()), c.TurnBounds()))
+                << what << ": " << c.GetSceneObject().Name();
+        }
+    }
+}
+
+// The kept pairs and turn bounds report exactly what testing every pair at every step reports:
+// triggers spinning in place beside moving bodies, under a parent that moves, turns and scales,
+// colliders that change size, switch off and on, or are destroyed.
+TEST_F(PhysicsFixture, TriggerEntriesAreThoseOfTestingEveryPairAtEveryStep) {
+    uint32_t seed = 99;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    SceneObject& track = Object("Track", {0, 0, 0});
+    struct Item {
+        SceneObject* object;
+        Collider* collider;
+        Vec3 spin{0.f}; // degrees a step about each own axis
+        bool moves = false;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 14; ++i) {
+        SceneObject& o = Object("Spinner" + std::to_string(i), {0, 0, 0}, &track.GetTransform());
+        o.GetTransform().SetLocalPosition({next() * 6.f - 3.f, 0.f, i * 1.5f});
+        Collider* c = nullptr;
+        if (i % 3 == 0) {
+            auto& capsule = o.AddComponent<CapsuleCollider>();
+            capsule.radius = 0.3f;
+            capsule.height = 1.6f;
+            capsule.direction = CapsuleDirection::X;
+            capsule.isTrigger = true;
+            c = &capsule;
+        } else {
+            BoxCollider& box = Box(o, {2.5f * next() + 0.3f, 1.2f, 0.4f}, true);
+            box.center = {0.4f * next(), 0.6f, 0.f};
+            c = &box;
+        }
+        Probe(o);
+        items.push_back({&o, c, Vec3(i % 4 == 1 ? 7.f : 0.f, 2.5f + i, 0.f)});
+    }
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& o = Object("Mover" + std::to_string(i), {0, 0.5f, 0});
+        Collider* c = &Sphere(o, 0.25f + 0.1f * i, i == 4);
+        Body(o, true);
+        Probe(o);
+        items.push_back({&o, c, Vec3(0.f), true});
+    }
+    auto bodyOf = [](const Collider& c) { return c.GetSceneObject().GetComponent<Rigidbody>(); };
+    std::set<std::pair<const Collider*, const Collider*>> touching;
+    for (int step = 0; step < 240; ++step) {
+        const float t = static_cast<float>(step) * 0.05f;
+        track.GetTransform().SetPosition({std::sin(t) * 0.5f, 0.f, 0.f});
+        if (step % 60 == 30) {
+            track.GetTransform().SetEulerAngles({0.f, 5.f * std::sin(t), 0.f});
+            track.GetTransform().SetLocalScale(Vec3(1.f + 0.1f * std::cos(t)));
+        }
+        for (size_t k = 0; k < items.size(); ++k) {
+            Item& item = items[k];
+            if (!item.object) {
+                continue;
+            }
+            Transform& tr = item.object->GetTransform();
+            if (item.moves) {
+                const float phase = static_cast<float>(k) * 1.3f;
+                tr.SetPosition(
+                    {3.f * std::sin(t * 0.7f + phase), 0.5f, 10.f + 10.f * std::sin(t * 0.23f + phase)});
+            } else {
+                tr.SetLocalRotation(tr.LocalRotation() * EulerToQuat(item.spin));
+            }
+        }
+        if (step == 80) {
+            static_cast<BoxCollider*>(items[1].collider)->size.x = 4.f;
+        }
+        if (step == 100) {
+            items[2].object->SetActive(false);
+        }
+        if (step == 130) {
+            items[2].object->SetActive(true);
+        }
+        if (step == 150) {
+            engine.DestroyImmediate(*items[4].object);
+            items[4].object = nullptr;
+        }
+        journal.clear();
+        Steps(1);
+
+        std::set<std::pair<const Collider*, const Collider*>> now;
+        for (size_t a = 0; a < items.size(); ++a) {
+            for (size_t b = a + 1; b < items.size(); ++b) {
+                const Item& x = items[a];
+                const Item& y = items[b];
+                if (!x.object || !y.object || !x.object->ActiveInHierarchy() ||
+                    !y.object->ActiveInHierarchy()) {
+                    continue;
+                }
+                const Rigidbody* bx = bodyOf(*x.collider);
+                const Rigidbody* by = bodyOf(*y.collider);
+                if (!(x.collider->isTrigger || y.collider->isTrigger) || (!bx && !by) || bx == by) {
+                    continue;
+                }
+                if (Overlap(x.collider->ComputeWorldShape(), y.collider->ComputeWorldShape())) {
+                    now.insert({x.collider, y.collider});
+                }
+            }
+        }
+        size_t entered = 0;
+        for (const auto& pair : now) {
+            entered += touching.count(pair) ? 0 : 1;
+        }
+        ASSERT_EQ(world.TriggerPairCount(), static_cast<int>(now.size())) << "step " << step;
+        ASSERT_EQ(journal.size(), 2 * entered) << "step " << step;
+        touching = now;
     }
 }
 
