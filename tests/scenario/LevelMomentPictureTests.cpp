@@ -12,9 +12,11 @@
 #include "app/runner/Session.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/PaletteTint.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextMesh.h"
 #include "game/characters/guy/Guy.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/characters/shopper/CharacterExtensionPoints.h"
@@ -23,12 +25,14 @@
 #include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/ShoppingBag.h"
 #include "game/gameplay/girls/Girl.h"
+#include "game/gameplay/stairs/Step.h"
 #include "game/ui/tutorials/TurnTutorial.h"
 #include "tests/engine/render/GpuLeaks.h"
 #include "tests/support/HudElements.h"
 #include "tests/support/PictureChecks.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -49,6 +53,15 @@ struct SeenBag {
     bool loose = false; // held by nothing: flying in, or thrown
 };
 
+// A stair label as drawn: its text and colour, and the rectangle of its plate on the picture
+// (pixels, y from the top). `inFront` is false when any of the plate lies behind the camera.
+struct SeenLabel {
+    std::string text;
+    Rgb colour;
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool inFront = false;
+};
+
 // A picture of one moment, with where the guy's sign anchor, the shopper and the bags stood on it.
 struct Picture {
     Engine::Image8 image;
@@ -57,6 +70,7 @@ struct Picture {
     Engine::Vec3 shopper{-1.f};
     std::vector<SeenBag> trackBags;
     std::vector<SeenBag> carriedBags;
+    std::vector<SeenLabel> stairLabels;
 };
 
 // Renders only the frames a moment asks for: before each frame it asks every waiting moment
@@ -122,6 +136,35 @@ public:
             for (auto* bag : engine.FindAllOfType<Bags::BaseDummyShoppingBag>()) {
                 p.carriedBags.push_back(seen(*bag));
                 p.carriedBags.back().loose = bag->GetTransform().Parent() == nullptr;
+            }
+            for (auto* step :
+                 engine.FindAllOfType<BrindleGames::GamePlay::DesignElements::LevelEnds::Step>()) {
+                auto* text = step->GetSceneObject().GetComponentInChildren<Engine::TextMesh>();
+                Engine::Transform* plate = step->GetTransform().Find("LabelBacking");
+                auto* shape = plate ? plate->GetSceneObject().GetComponent<Engine::MeshRenderer>() : nullptr;
+                if (!text || !shape || !text->GetSceneObject().ActiveInHierarchy()) {
+                    continue;
+                }
+                SeenLabel label;
+                label.text = text->text;
+                label.colour = {text->color.r * 255.f, text->color.g * 255.f, text->color.b * 255.f};
+                label.x0 = label.y0 = 1e9f;
+                label.x1 = label.y1 = -1e9f;
+                label.inFront = true;
+                const Engine::Mat4& m = plate->LocalToWorldMatrix();
+                const Engine::Vec3 h = shape->shape.size * 0.5f;
+                for (int corner = 0; corner < 8; ++corner) {
+                    const Engine::Vec3 local =
+                        shape->offset + Engine::Vec3(corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y,
+                                                     corner & 4 ? h.z : -h.z);
+                    const Engine::Vec3 at = toPicture(Engine::Vec3(m * Engine::Vec4(local, 1.f)));
+                    label.inFront = label.inFront && at.z > 0.f;
+                    label.x0 = std::min(label.x0, at.x);
+                    label.x1 = std::max(label.x1, at.x);
+                    label.y0 = std::min(label.y0, at.y);
+                    label.y1 = std::max(label.y1, at.y);
+                }
+                p.stairLabels.push_back(label);
             }
         }
         for (const std::string& name : shooting) {
@@ -494,6 +537,69 @@ TEST_F(LevelOneTextsAtPhoneSize, TheWonScreenAndItsCoinCalloutStandOut) {
                            {"windows/GameWonWindow", "Content/Callout/Coins"},
                            {"windows/GameWonWindow", "Content/NextButton/Label"},
                            {"windows/GameWonWindow", "Content/CurrencyPanel/Amount"}});
+}
+
+// The digits of a stair label must stand at least this many pixels tall at 540x960: 8 dp on a
+// 360 dp wide phone, the cap height of 12 sp text, the smallest a phone's own interface uses.
+constexpr int MinimumLabelDigitPixels = 12;
+
+// The colour of the stair labels' plates.
+Rgb PlateColour() {
+    std::ifstream in(std::string(BAGDASH_CONTENT_DIR) + "/assets/look/Label.json");
+    return FromHex(nlohmann::json::parse(in).at("fields").value("color", std::string("#FFFFFF")));
+}
+
+TEST(StairLabelsAtPhoneSize, EachStandsOutOnItsPlateAndIsTallEnoughToRead) {
+    PlayedLevel played = Play(
+        Bot::PlayStyle::Skilled,
+        // At the foot of the stairs, with the guy on top and her bags below the labels.
+        [](MomentCamera& camera) { camera.Add("stairs", After("LevelEndTriggeredEvent", 1.0)); }, 540, 960);
+    if (played.noGpu) {
+        GTEST_SKIP() << "no EGL device for offscreen rendering: " << played.problem;
+    }
+    ASSERT_TRUE(played.problem.empty()) << played.problem;
+    ASSERT_TRUE(played.pictures.count("stairs")) << "she never reached the stairs";
+    const Picture* p = &played.pictures["stairs"];
+    ASSERT_FALSE(p->stairLabels.empty()) << "no stair labels";
+    const Rgb plate = PlateColour();
+    int checked = 0;
+    std::string hidden;
+    for (const SeenLabel& label : p->stairLabels) {
+        // The plate's face without its edges, where the step's own colour bleeds in.
+        const int x0 = static_cast<int>(label.x0) + 2, x1 = static_cast<int>(label.x1) - 2;
+        const int y0 = static_cast<int>(label.y0) + 2, y1 = static_cast<int>(label.y1) - 2;
+        if (!label.inFront || x0 < 0 || y0 < 0 || x1 > p->image.width || y1 > p->image.height || x1 <= x0 ||
+            y1 <= y0) {
+            continue;
+        }
+        // Whatever stands in front of a plate (her bags, a girl) hides it: it is counted and named.
+        int plateShown = 0, inkTop = -1, inkBottom = -1;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgb px = PixelAt(p->image, x, y);
+                plateShown += Near(px, plate, 40.f) ? 1 : 0;
+                if (Contrast(px, plate) > Contrast(px, label.colour)) {
+                    inkTop = inkTop < 0 ? y : inkTop;
+                    inkBottom = y;
+                }
+            }
+        }
+        if (plateShown * 2 < (x1 - x0) * (y1 - y0)) {
+            hidden += " " + label.text;
+            continue;
+        }
+        ++checked;
+        int counted = 0;
+        const Rgb behind = HudElements::Behind(p->image, x0, y0, x1, y1, label.colour, counted);
+        EXPECT_GE(Contrast(label.colour, behind), 4.5f)
+            << "stair label " << label.text << " against " << Describe(behind);
+        const int digits = inkTop < 0 ? 0 : inkBottom - inkTop + 1;
+        EXPECT_GE(digits, MinimumLabelDigitPixels)
+            << "stair label " << label.text << " is " << digits << " px tall on a plate of "
+            << static_cast<int>(label.y1 - label.y0) << " px";
+    }
+    // Level 1's stairs are all in view at this moment; one may be hidden by whoever climbs.
+    EXPECT_GE(checked + 1, static_cast<int>(p->stairLabels.size())) << "hidden:" << hidden;
 }
 
 TEST(FailedLevel1, TheFailedScreenComesUp) {
