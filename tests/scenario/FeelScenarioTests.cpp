@@ -279,6 +279,9 @@ struct HeardPlay {
             return;
         }
         run = Bot::LevelBot(s, style).PlayLevel();
+        for (const TraceEntry& e : s.Trace().Events()) {
+            throwsStarted += e.event == "DummyShoppingBagThrowStartedEvent" ? 1 : 0;
+        }
         // Each cue by the clip the sound system finds for it.
         for (const std::string* cue :
              {&cues->pickupSound, &cues->throwSound, &cues->hitSound, &cues->warningSound, &cues->caughtSound,
@@ -303,6 +306,7 @@ struct HeardPlay {
     }
 
     Bot::LevelRun run;
+    int throwsStarted = 0;
     std::map<std::string, std::vector<double>> heard; // device clock of each play, by cue
 };
 
@@ -316,6 +320,7 @@ TEST(CuesScenario, AWonAndALostLevelSoundEveryMoment) {
         ASSERT_EQ(won.run.levelId, level);
         ASSERT_EQ(won.run.ending, Bot::Ending::TopReached);
         ASSERT_GE(won.run.throws, 1) << "the level has a girl to throw at";
+        EXPECT_EQ(won.throwsStarted, won.run.throws) << "every throw starts, and lands, once";
         const HeardPlay lost(level, Bot::PlayStyle::Careless);
         ASSERT_EQ(lost.run.ending, Bot::Ending::Caught);
         const struct {
@@ -324,7 +329,7 @@ TEST(CuesScenario, AWonAndALostLevelSoundEveryMoment) {
             int expected;
         } table[] = {
             {won, cues.pickupSound, won.run.bagsCollected},
-            {won, cues.throwSound, won.run.throws},
+            {won, cues.throwSound, won.throwsStarted},
             {won, cues.hitSound, won.run.throws},
             {won, cues.warningSound, won.run.suspicions},
             {won, cues.stairSound, won.run.stairsClimbed},
