@@ -16,14 +16,21 @@ namespace BrindleGames::GamePlay::DesignElements::ShoppingBags {
 // Marks the bags a level starts with; nothing else reads it.
 class DummyShoppingBagInitializer final : public Base::IInitializer {
 public:
+    // There are two values and neither changes: each is made once, so a bag picked up allocates
+    // nothing for it.
     static std::shared_ptr<const DummyShoppingBagInitializer> Create(bool isInitial) {
-        auto i = std::make_shared<DummyShoppingBagInitializer>();
-        i->isInitial = isInitial;
-        return i;
+        static const std::shared_ptr<const DummyShoppingBagInitializer> initial = Make(true),
+                                                                        later = Make(false);
+        return isInitial ? initial : later;
     }
     bool IsInitial() const { return isInitial; }
 
 private:
+    static std::shared_ptr<const DummyShoppingBagInitializer> Make(bool isInitial) {
+        auto i = std::make_shared<DummyShoppingBagInitializer>();
+        i->isInitial = isInitial;
+        return i;
+    }
     bool isInitial = false;
 };
 

@@ -45,6 +45,7 @@ void DummyShoppingBagSpawner::OnCharacterSpawned(const LevelCreation::Events::Ch
             most += static_cast<int>(platform.ShoppingBagData().size());
         }
         Engine::ObjectPool::Of(GetEngine()).Prewarm(*dummyShoppingBagTemplate, most);
+        spawnedShoppingBags.reserve(static_cast<size_t>(most));
     }
     SpawnInitialBags(initial);
 }
