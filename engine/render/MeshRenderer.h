@@ -28,6 +28,12 @@ public:
     void SetMaterial(const Material* value) { material = value; }
     // Material colour x tint.
     Color FinalColor() const;
+
+    // The mesh of the shape in the cache that drew it last, looked up again only when the shape or
+    // the cache changes: finding it costs a scan of every distinct shape.
+    mutable uint64_t _meshCache = 0;
+    mutable ShapeParams _meshShape;
+    mutable int _mesh = -1;
 };
 
 } // namespace Engine

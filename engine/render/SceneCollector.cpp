@@ -62,7 +62,12 @@ struct Walker {
             }
             mesh = meshes.ForDynamic(path->InstanceId(), path->Version(), path->Mesh());
         } else {
-            mesh = meshes.ForShape(r.shape);
+            if (r._meshCache != meshes.Serial() || !(r._meshShape == r.shape)) {
+                r._mesh = meshes.ForShape(r.shape);
+                r._meshCache = meshes.Serial();
+                r._meshShape = r.shape;
+            }
+            mesh = r._mesh;
         }
         const Mat4& world = r.GetTransform().LocalToWorldMatrix();
         Mat4 model = r.offset == Vec3(0.f) ? world : world * glm::translate(Mat4(1.f), r.offset);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -18,7 +19,10 @@ public:
                           float maxWidth = 0.f, float align = 0.f, float spacing = 0.f);
     // Forgets the layouts nobody asked for since the last call; called once a frame.
     void EndFrame();
-    void Clear() { entries.clear(); }
+    void Clear() {
+        entries.clear();
+        spare.clear();
+    }
     size_t Size() const { return entries.size(); }
 
 private:
@@ -29,7 +33,13 @@ private:
         TextLayout layout;
         bool used = false;
     };
-    std::unordered_map<uint64_t, Entry> entries;
+    using Entries = std::unordered_map<uint64_t, Entry>;
+    Entry& EntryFor(uint64_t owner);
+
+    Entries entries;
+    // Entries forgotten, kept with their storage for the next texts to come: pop-outs come and
+    // go, and each would otherwise cost an entry, a copy of its text and a list of quads.
+    std::vector<Entries::node_type> spare;
 };
 
 } // namespace Engine

@@ -238,6 +238,15 @@ TEST_F(FontAtlasTest, TextLaidOutAgainKeepsItsStorage) {
     const TextLayout& wrapped = cache.Get(atlas, 8, "one two three", 20.f, 60.f, 0.f, 1.f);
     EXPECT_EQ(wrapped.quads.data(), storage);
     EXPECT_EQ(wrapped.lineCount, atlas.Layout("one two three", 20.f, 60.f, 0.f, 1.f).lineCount);
+    // A text that goes leaves its storage to the next one that comes.
+    cache.EndFrame();
+    storage = cache.Get(atlas, 7, "Great!", 20.f).quads.data();
+    cache.EndFrame();
+    cache.EndFrame(); // 7 and 8 were not drawn
+    EXPECT_EQ(cache.Size(), 0u);
+    const TextLayout& next = cache.Get(atlas, 9, "Nice", 20.f);
+    EXPECT_EQ(next.quads.data(), storage);
+    EXPECT_EQ(next.quads.size(), atlas.Layout("Nice", 20.f).quads.size());
 }
 
 } // namespace

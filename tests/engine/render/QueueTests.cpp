@@ -208,6 +208,29 @@ TEST_F(SceneRenderTest, DrawsWhatComesAndGoesFromTheRendererLists) {
     }
 }
 
+// A renderer keeps the mesh it was drawn with; a new shape, or a new cache, finds it again.
+TEST_F(SceneRenderTest, ARendererDrawsItsShapeAfterTheShapeOrTheCacheChanged) {
+    Camera& camera = AddCamera();
+    MeshRenderer& box = AddBox({0, 0, 0});
+    CollectSettings settings;
+    settings.view = camera.View();
+    auto drawnMesh = [&](MeshCache& meshes) {
+        RenderQueue queue;
+        UiMesh text;
+        CollectScene(engine, settings, meshes, queue, nullptr, text);
+        queue.Build();
+        return queue.Batches().empty() ? -2 : queue.Batches()[0].mesh;
+    };
+    MeshCache meshes;
+    meshes.ForShape({ShapeKind::Quad, Vec3(1.f), 0.f, 1}); // the cache holds another shape first
+    EXPECT_EQ(drawnMesh(meshes), meshes.ForShape(box.shape));
+    box.shape.kind = ShapeKind::Sphere;
+    EXPECT_EQ(drawnMesh(meshes), meshes.ForShape(box.shape));
+    MeshCache fresh;
+    EXPECT_EQ(drawnMesh(fresh), fresh.ForShape(box.shape));
+    EXPECT_EQ(fresh.Count(), 1);
+}
+
 TEST_F(SceneRenderTest, CanvasGroupsFadeTheirSubtree) {
     auto& canvasObject = engine.CreateObject("Canvas");
     canvasObject.AddComponent<RectTransform>();
