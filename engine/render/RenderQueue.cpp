@@ -3,6 +3,7 @@
 #include "engine/render/MeshCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 namespace Engine {
@@ -32,7 +33,22 @@ void RenderQueue::Clear() {
 
 void RenderQueue::Add(const DrawItem& item) { items.push_back(item); }
 
-void RenderQueue::Build() {
+namespace {
+// A float as an unsigned number in the same order (both zeros as one, as the depth order sees them).
+uint32_t Ordered(float f) {
+    if (f == 0.f) {
+        f = 0.f;
+    }
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+constexpr int IndexBits = 20;
+constexpr uint64_t IndexMask = (uint64_t{1} << IndexBits) - 1;
+} // namespace
+
+// The same order from the comparisons themselves, for queues too large for the keys.
+void RenderQueue::SortByComparison() {
     order.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         order[i] = static_cast<int>(i);
@@ -69,6 +85,80 @@ void RenderQueue::Build() {
             }
         }
         order.swap(scratch);
+    }
+}
+
+bool RenderQueue::SortByKeys() {
+    const size_t n = items.size();
+    if (n > IndexMask) {
+        return false;
+    }
+    // The materials in use, each with the rank of its texture among theirs (equal textures, equal
+    // ranks), so that a number compares as the texture strings would.
+    materials.clear();
+    itemMaterial.resize(n);
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Material* m = &Of(items[i]);
+        if (k >= materials.size() || materials[k].material != m) { // neighbours mostly share one
+            k = 0;
+            while (k < materials.size() && materials[k].material != m) {
+                ++k;
+            }
+            if (k == materials.size()) {
+                materials.push_back({m, 0});
+            }
+        }
+        itemMaterial[i] = static_cast<uint32_t>(k);
+    }
+    textureOrder.resize(materials.size());
+    for (size_t k = 0; k < materials.size(); ++k) {
+        textureOrder[k] = static_cast<uint32_t>(k);
+    }
+    std::sort(textureOrder.begin(), textureOrder.end(), [&](uint32_t a, uint32_t b) {
+        return materials[a].material->texture < materials[b].material->texture;
+    });
+    uint32_t rank = 0;
+    for (size_t k = 0; k < textureOrder.size(); ++k) {
+        if (k > 0 && materials[textureOrder[k - 1]].material->texture !=
+                         materials[textureOrder[k]].material->texture) {
+            ++rank;
+        }
+        materials[textureOrder[k]].textureRank = rank;
+    }
+    if (rank > 0xffffu) {
+        return false;
+    }
+    // Opaque: mesh, texture, lit, double-sided; transparent (after every opaque one): farthest
+    // first. The index last keeps ties in the order added.
+    keys.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const DrawItem& item = items[i];
+        const MaterialRank& mr = materials[itemMaterial[i]];
+        const Material& m = *mr.material;
+        uint64_t key;
+        if (m.transparent) {
+            key = (uint64_t{1} << 63) | (uint64_t{~Ordered(item.depth)} << IndexBits);
+        } else {
+            if (item.mesh < 0 || item.mesh > 0xffff) {
+                return false;
+            }
+            key = (uint64_t(static_cast<uint32_t>(item.mesh)) << 46) | (uint64_t{mr.textureRank} << 30) |
+                  (uint64_t{m.lit} << 29) | (uint64_t{m.doubleSided} << 28);
+        }
+        keys[i] = key | i;
+    }
+    std::sort(keys.begin(), keys.end());
+    order.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = static_cast<int>(keys[i] & IndexMask);
+    }
+    return true;
+}
+
+void RenderQueue::Build() {
+    if (!SortByKeys()) {
+        SortByComparison();
     }
     batches.clear();
     instances.clear();

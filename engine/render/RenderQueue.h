@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -61,10 +62,27 @@ public:
     int ItemCount() const { return static_cast<int>(items.size()); }
     RenderStats Stats(const MeshCache& meshes) const;
 
+    // For tests: the order Build drew in, as indices in the order added.
+    const std::vector<int>& Order() const { return order; }
+    // Sorts by comparing items, the way the keys are meant to; the fallback of Build.
+    void SortByComparison();
+
 private:
+    // The sort as one number per item, which compares far cheaper than the items; false when a
+    // queue does not fit the key (then the comparisons do it).
+    bool SortByKeys();
+
+    struct MaterialRank {
+        const Material* material;
+        uint32_t textureRank;
+    };
     std::vector<DrawItem> items;
     std::vector<int> order;
     std::vector<int> scratch;
+    std::vector<MaterialRank> materials;
+    std::vector<uint32_t> itemMaterial;
+    std::vector<uint32_t> textureOrder;
+    std::vector<uint64_t> keys;
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
 };

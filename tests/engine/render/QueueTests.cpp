@@ -92,6 +92,38 @@ TEST(RenderQueue, TransparentItemsComeLastFarthestFirst) {
     EXPECT_EQ(order, (std::vector<float>{9.f, 2.f, 3.f, 1.f}));
 }
 
+// The sort keys must give exactly the order of the comparisons: opaque by mesh, texture, light
+// and sides; transparent farthest first; ties (both zeros among them) in the order added.
+TEST(RenderQueue, KeyedOrderIsTheComparedOrder) {
+    Material plain, textured, other, unlit, glass, sheet;
+    textured.texture = "b";
+    other.texture = "a";
+    unlit.texture = "b";
+    unlit.lit = false;
+    glass.transparent = true;
+    sheet.transparent = true;
+    sheet.doubleSided = true;
+    const Material* materials[] = {nullptr, &plain, &textured, &other, &unlit, &glass, &sheet};
+    const float depths[] = {0.f, -0.f, 1.f, 1.f, -2.5f, 7.f, 1e6f, -1e-6f};
+    RenderQueue queue;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 300; ++i) {
+        DrawItem item;
+        item.mesh = static_cast<int>(next(4));
+        item.material = materials[next(7)];
+        item.depth = depths[next(8)];
+        queue.Add(item);
+    }
+    queue.Build();
+    const std::vector<int> keyed = queue.Order();
+    queue.SortByComparison();
+    EXPECT_EQ(keyed, queue.Order());
+}
+
 TEST(Frustum, KeepsWhatTheCameraSees) {
     CameraView view;
     view.pixelRect = {0, 0, 100, 100};
