@@ -50,6 +50,11 @@ for f in bagdash.js bagdash.wasm bagdash.data; do
     exit 1
   fi
 done
+# Reading files through C++ streams brings in the whole stream and locale library, a twentieth of
+# the download; the engine reads and writes files without them (engine/storage's ReadFile).
+if [ -f "$out/bagdash.js.symbols" ] && grep -q 'std::__2::ios_base' "$out/bagdash.js.symbols"; then
+  echo "web.sh: warning: the module links C++ streams (about 30 KB gzip more); read files with ReadFile instead" >&2
+fi
 # Hashed names, the service worker, the manifest and icons, and pre-compressed copies.
 node web/make-site.mjs --bin "$out" --out "$site" >/dev/null
 echo "web.sh: site ready in $site"

@@ -2,10 +2,9 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/JsonNesting.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace Engine {
 
@@ -104,16 +103,13 @@ bool ReadJsonFile(const std::string& fullPath, const std::string& file, ContentE
         errors.Add(file, "", "is not a file (" + fullPath + " is a folder or a device)");
         return false;
     }
-    std::ifstream in(fullPath, std::ios::binary);
-    std::ostringstream text;
-    if (in) {
-        text << in.rdbuf();
-    }
-    if (!in) {
+    std::string text;
+    std::string problem;
+    if (TryReadFile(fullPath, text, problem) != ReadResult::Ok) {
         errors.Add(file, "", "the file cannot be read (" + fullPath + ")");
         return false;
     }
-    return ParseJsonText(text.str(), file, errors, out);
+    return ParseJsonText(text, file, errors, out);
 }
 
 ContentReader::ContentReader(std::string f, ContentErrors& e, ContentLibrary* lib)

@@ -1,10 +1,11 @@
 #include "engine/content/VisibleContentCheck.h"
 
 #include "engine/content/ContentReader.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -24,11 +25,12 @@ const std::vector<SpriteField>& SpriteFields() {
 namespace {
 
 bool ReadJsonFile(const fs::path& path, Json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    std::string problem;
+    if (TryReadFile(path, text, problem) != ReadResult::Ok) {
         return false;
     }
-    out = Json::parse(in, nullptr, false);
+    out = Json::parse(text, nullptr, false);
     return !out.is_discarded();
 }
 
@@ -99,9 +101,14 @@ std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
 // The first bytes of every PNG file.
 bool LooksLikePng(const fs::path& path) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
     unsigned char head[8] = {};
-    return in.read(reinterpret_cast<char*>(head), 8) && std::equal(head, head + 8, signature);
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::fclose(file);
+    return read && std::equal(head, head + 8, signature);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "engine/render/FontAtlas.h"
 
+#include "engine/storage/AtomicFile.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stb_truetype.h>
 
 namespace Engine {
@@ -275,12 +275,11 @@ bool FontAtlas::Deserialize(const std::vector<uint8_t>& bytes, std::string& erro
 
 namespace {
 bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string text;
+    if (!ReadFile(path, text, error)) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.assign(text.begin(), text.end());
     return true;
 }
 } // namespace

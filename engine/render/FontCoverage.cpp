@@ -1,10 +1,10 @@
 #include "engine/render/FontCoverage.h"
 
 #include "engine/render/FontAtlas.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace Engine {
@@ -52,12 +52,13 @@ std::vector<ContentText> ContentTexts(const std::string& folder, std::vector<std
     // The same order on every machine, so that the baked file is the same.
     std::sort(files.begin(), files.end());
     for (const auto& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (!in && !in.eof()) {
+        std::string text;
+        std::string problem;
+        if (TryReadFile(path, text, problem) != ReadResult::Ok) {
             problems.push_back(path.string() + ": cannot be read");
             continue;
         }
+        nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
         if (doc.is_discarded()) {
             problems.push_back(path.string() + ": not valid JSON");
             continue;

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -70,12 +70,14 @@ void Analytics::Report(const char* event, int levelNumber, std::optional<int> sc
 bool Analytics::Append(const std::string& line) {
     std::error_code ec;
     std::filesystem::create_directories(filePath.parent_path(), ec);
-    std::ofstream out(filePath, std::ios::app | std::ios::binary);
-    if (out) {
-        out << line << '\n';
-        out.flush();
+    // C files rather than streams, so that the web build carries no stream and locale library.
+    std::FILE* out = std::fopen(filePath.c_str(), "ab");
+    bool written = out && std::fwrite(line.data(), 1, line.size(), out) == line.size() &&
+                   std::fputc('\n', out) != EOF && std::fflush(out) == 0;
+    if (out && std::fclose(out) != 0) {
+        written = false;
     }
-    if (!out) {
+    if (!written) {
         if (!writeFailed) {
             writeFailed = true;
             Debug::LogWarning("Analytics: cannot write to " + filePath.string() +
@@ -83,7 +85,6 @@ bool Analytics::Append(const std::string& line) {
         }
         return false;
     }
-    out.close();
     if (afterWrite) {
         Guard("analytics after-write hook", [&] { afterWrite(filePath); });
     }
