@@ -81,15 +81,17 @@ bool Collider::RefreshTurnBounds() const {
     const Transform* parent = t.Parent();
     // Checked field by field, cheapest first: nearly every collider stands still nearly always.
     const uint64_t parentVersion = parent ? parent->WorldVersion() : 0;
-    const Vec3 localPosition = t.LocalPosition();
-    const Vec3 localScale = t.LocalScale();
-    const ShapeSettings settings = Settings();
-    if (turnKnown && turnKey.parent == parent && turnKey.parentVersion == parentVersion &&
-        SameBits(turnKey.localPosition, localPosition) && SameBits(turnKey.localScale, localScale) &&
-        SameBits(turnKey.settings, settings)) {
-        return false;
-    }
-    const TurnKey key{parent, parentVersion, localPosition, localScale, settings};
+    turnKeyChanged = !turnKnown || turnKey.parent != parent || turnKey.parentVersion != parentVersion ||
+                     !SameBits(turnKey.localPosition, t.LocalPosition()) ||
+                     !SameBits(turnKey.localScale, t.LocalScale()) || !SameBits(turnKey.settings, Settings());
+    return turnKeyChanged && RemakeTurnBounds();
+}
+
+bool Collider::RemakeTurnBounds() const {
+    const Transform& t = GetTransform();
+    const Transform* parent = t.Parent();
+    const TurnKey key{parent, parent ? parent->WorldVersion() : 0, t.LocalPosition(), t.LocalScale(),
+                      Settings()};
     // The object's own rotation turns the shape about the object's origin: the center stays within
     // its (stretched) distance from the origin, and the shape within its reach of the center.
     Vec3 origin = key.localPosition;

@@ -90,6 +90,8 @@ private:
     mutable TurnKey turnKey;
     mutable Aabb turnBounds;
     mutable bool turnKnown = false;
+    mutable bool turnKeyChanged = true; // at the last RefreshTurnBounds
+    [[gnu::noinline]] bool RemakeTurnBounds() const;
     PhysicsWorld* world = nullptr;
     int worldIndex = -1;
     // Cached owner body; revalidated when the world's set of bodies or this object's parent changes.
@@ -102,6 +104,8 @@ private:
     uint64_t triggerStep = 0;
     uint64_t triggerShapeStep = 0;
     uint64_t triggerShapeChanges = 0;
+    Quat triggerLocalRotation{0.f, 0.f, 0.f,
+                              0.f}; // the object's own rotation when its shape was last looked at
     bool triggerFlag = false;
     bool triggerRegrown = true; // its turn bounds, body or trigger switch changed this step
     bool triggerShapeChanged = true;

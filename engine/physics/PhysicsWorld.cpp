@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine {
 
@@ -280,6 +281,7 @@ void PhysicsWorld::BuildProxies() {
         Proxy p;
         p.collider = c;
         p.body = rb ? rb->solverIndex : -1;
+        p.rigidbody = rb;
         p.trigger = c->isTrigger;
         if (!p.trigger) {
             p.shape = &c->CurrentShape();
@@ -300,8 +302,11 @@ void PhysicsWorld::ComputeMassProperties() {
     for (SolverBody& sb : solverBodies) {
         sb.centerOfMass =
             sb.solidShapes > 0 ? sb.centerSum / static_cast<float>(sb.solidShapes) : sb.position;
+        if (!sb.dynamic) {
+            continue; // only a simulated body is moved about its center of mass
+        }
         sb.localCenterOfMass = glm::inverse(sb.rotation) * (sb.centerOfMass - sb.position);
-        if (!sb.dynamic || !sb.awake) {
+        if (!sb.awake) {
             continue;
         }
         float mass = std::max(sb.body->mass, 1e-6f);
@@ -537,7 +542,7 @@ void PhysicsWorld::FindTriggerEntries() {
     movingProxies.clear();
     for (const Proxy& p : proxies) {
         Collider& c = *p.collider;
-        const Rigidbody* body = p.body >= 0 ? solverBodies[static_cast<size_t>(p.body)].body : nullptr;
+        const Rigidbody* body = p.rigidbody;
         const bool boundsChanged = c.RefreshTurnBounds();
         const bool same = c.triggerStep + 1 == triggerStep && c.triggerBody == body &&
                           c.triggerFlag == p.trigger && !boundsChanged;
@@ -616,10 +621,18 @@ void PhysicsWorld::FindTriggerEntries() {
 
 bool PhysicsWorld::ShapeChangedThisStep(Collider& c) {
     if (c.triggerShapeStep != triggerStep) {
-        (void)c.CurrentShape();
+        // Looked at last step, and nothing its shape is made of has changed since, its own
+        // rotation included: the shape is the same without being made again.
+        const Quat rotation = c.GetTransform().LocalRotation();
+        const bool still = c.triggerShapeStep + 1 == triggerStep && !c.turnKeyChanged &&
+                           std::memcmp(&rotation, &c.triggerLocalRotation, sizeof rotation) == 0;
+        if (!still) {
+            (void)c.CurrentShape();
+        }
         c.triggerShapeChanged =
-            c.triggerShapeStep + 1 != triggerStep || c.shapeChanges != c.triggerShapeChanges;
+            !still && (c.triggerShapeStep + 1 != triggerStep || c.shapeChanges != c.triggerShapeChanges);
         c.triggerShapeChanges = c.shapeChanges;
+        c.triggerLocalRotation = rotation;
         c.triggerShapeStep = triggerStep;
     }
     return c.triggerShapeChanged || c.triggerRegrown;

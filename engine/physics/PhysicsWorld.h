@@ -103,7 +103,8 @@ private:
         Collider* collider = nullptr;
         const WorldShape* shape = nullptr;
         const Aabb* bounds = nullptr;
-        int body = -1;
+        const Rigidbody* rigidbody = nullptr;
+        int body = -1; // its solver body
         bool trigger = false;
     };
     struct PairKey {
