@@ -9,7 +9,9 @@
 
 namespace Engine {
 
-Animator::Animator(std::shared_ptr<const AnimatorController> value) { SetController(std::move(value)); }
+Animator::Animator(std::shared_ptr<const AnimatorController> value) {
+    SetController(std::move(value));
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
     controller = std::move(value);
@@ -18,6 +20,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
 
 void Animator::Rebind() {
     values.clear();
+    stateParameters.clear();
     currentState = -1;
     stateTime = 0.f;
     endedState = -1;
@@ -26,6 +29,10 @@ void Animator::Rebind() {
     }
     for (const AnimatorParameter& p : controller->parameters) {
         values.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
+    }
+    // Looked up once here rather than by name for every state in every frame.
+    for (const AnimatorState& s : controller->states) {
+        stateParameters.push_back(s.parameter.empty() ? -1 : controller->FindParameter(s.parameter));
     }
     Enter(controller->defaultState);
 }
@@ -41,8 +48,8 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
     if (index < 0 || controller->parameters[static_cast<size_t>(index)].type != type) {
         const char* kind = type == AnimatorParameterType::Bool ? "bool" : "trigger";
         Debug::LogWarning(std::string(operation) + ": animator controller \"" +
-                          (controller ? controller->name : std::string()) + "\" has no " + kind + " parameter \"" +
-                          std::string(name) + "\"");
+                          (controller ? controller->name : std::string()) + "\" has no " + kind +
+                          " parameter \"" + std::string(name) + "\"");
         return -1;
     }
     return index;
@@ -76,7 +83,8 @@ void Animator::ResetTrigger(std::string_view name) {
 
 bool Animator::IsTriggerSet(std::string_view name) const {
     int index = controller ? controller->FindParameter(name) : -1;
-    return index >= 0 && controller->parameters[static_cast<size_t>(index)].type == AnimatorParameterType::Trigger &&
+    return index >= 0 &&
+           controller->parameters[static_cast<size_t>(index)].type == AnimatorParameterType::Trigger &&
            values[static_cast<size_t>(index)];
 }
 
@@ -94,7 +102,8 @@ float Animator::EffectiveSpeed() const {
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     if (layer != 0) {
-        throw std::out_of_range("Animator layer " + std::to_string(layer) + " does not exist; only layer 0 does");
+        throw std::out_of_range("Animator layer " + std::to_string(layer) +
+                                " does not exist; only layer 0 does");
     }
     AnimatorStateInfo info;
     if (const AnimatorState* s = Current()) {
@@ -143,22 +152,18 @@ int Animator::Choose(int& triggerParameter) const {
     triggerParameter = -1;
     const auto& states = controller->states;
     for (size_t i = 0; i < states.size(); ++i) {
-        const AnimatorState& s = states[i];
-        if (s.parameterType == AnimatorParameterType::Trigger && !s.parameter.empty()) {
-            int p = controller->FindParameter(s.parameter);
-            if (p >= 0 && values[static_cast<size_t>(p)]) {
-                triggerParameter = p;
-                return static_cast<int>(i);
-            }
+        const int p = stateParameters[i];
+        if (states[i].parameterType == AnimatorParameterType::Trigger && p >= 0 &&
+            values[static_cast<size_t>(p)]) {
+            triggerParameter = p;
+            return static_cast<int>(i);
         }
     }
     for (size_t i = 0; i < states.size(); ++i) {
-        const AnimatorState& s = states[i];
-        if (s.parameterType == AnimatorParameterType::Bool && !s.parameter.empty()) {
-            int p = controller->FindParameter(s.parameter);
-            if (p >= 0 && values[static_cast<size_t>(p)]) {
-                return static_cast<int>(i);
-            }
+        const int p = stateParameters[i];
+        if (states[i].parameterType == AnimatorParameterType::Bool && p >= 0 &&
+            values[static_cast<size_t>(p)]) {
+            return static_cast<int>(i);
         }
     }
     return -1;

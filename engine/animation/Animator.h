@@ -90,10 +90,11 @@ private:
     float EffectiveSpeed() const;
 
     std::shared_ptr<const AnimatorController> controller;
-    std::vector<bool> values; // one per controller parameter
+    std::vector<bool> values;         // one per controller parameter
+    std::vector<int> stateParameters; // per state: the index of the parameter that selects it, or -1
     int currentState = -1;
     float stateTime = 0.f;
-    int endedState = -1; // non-looping state that ended and exited while still chosen
+    int endedState = -1;      // non-looping state that ended and exited while still chosen
     bool triggerHold = false; // entered by a trigger and not yet through one pass
     bool wasDisabled = false;
 };
