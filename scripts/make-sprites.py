@@ -257,7 +257,10 @@ def coin():
                 inside = not inside
         edge = polyline(star, 0.0)(x, y)
         return -edge if inside else edge
-    return [(circle(c, c, 62), hexc('#B8740A')), (circle(c, c, 56), hexc('#FFC42E')), (circle(c, c, 44), hexc('#F5A716')),
+    # A pale outer edge round the dark rim: the coin sits on dark pills, where a dark rim alone
+    # melts into the pill.
+    return [(circle(c, c, 62), hexc('#FFF1C4')), (circle(c, c, 57), hexc('#B8740A')),
+            (circle(c, c, 52), hexc('#FFC42E')), (circle(c, c, 44), hexc('#F5A716')),
             (circle(c, c, 40), hexc('#FFD23F')), (star_fill, hexc('#FFF3B0')),
             (arc(c, c, 50, 110, 160, 4), hexc('#FFFFFFB0'))]
 

@@ -171,4 +171,84 @@ inline Rgb Behind(const Engine::Image8& image, const Element& e, int& counted) {
                   counted);
 }
 
+// Where a switch moves its state word when off: the element is moved by the difference between
+// the switch's `offTextPosition` and the word's authored position. False when no ToggleSwitch of
+// the template has this element as its `stateText`.
+inline bool MoveToSwitchOffText(const std::string& templateKey, Element& e) {
+    const std::string path = e.path.substr(e.path.find(':') + 1);
+    const Json* off = nullptr;
+    std::vector<const Json*> open{};
+    const Json root = ReadTemplate(templateKey);
+    open.push_back(&root);
+    while (!open.empty() && !off) {
+        const Json* object = open.back();
+        open.pop_back();
+        const Json* toggle = Component(*object, "ToggleSwitch");
+        if (toggle && toggle->at("fields").value("stateText", "") == path) {
+            off = &toggle->at("fields").at("offTextPosition");
+        }
+        if (object->contains("children")) {
+            for (const Json& child : object->at("children")) {
+                open.push_back(&child);
+            }
+        }
+    }
+    if (!off) {
+        return false;
+    }
+    const Json* rect = Component(e.object, "RectTransform");
+    const Json& fields = rect->at("fields");
+    const float ax = fields.contains("anchoredPosition") ? fields["anchoredPosition"][0].get<float>() : 0.f;
+    const float ay = fields.contains("anchoredPosition") ? fields["anchoredPosition"][1].get<float>() : 0.f;
+    const float dx = (*off)[0].get<float>() - ax, dy = (*off)[1].get<float>() - ay;
+    e.box = {e.box.x0 + dx, e.box.y0 + dy, e.box.x1 + dx, e.box.y1 + dy};
+    return true;
+}
+
+// The outer ring of a round sprite (content/sprites/<key>.png) as drawn in `tint`: the first solid
+// pixel down from the top of its middle column, a little further in.
+inline Rgb SpriteRim(const std::string& sprite, const Rgb& tint, std::string& error) {
+    Engine::Image8 image;
+    if (!Engine::LoadPng(std::string(BAGDASH_CONTENT_DIR) + "/sprites/" + sprite + ".png", image, error)) {
+        return tint;
+    }
+    const int x = image.width / 2;
+    for (int y = 0; y < image.height; ++y) {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+        if (image.rgba[i + 3] >= 250) {
+            const Rgb p = PictureChecks::PixelAt(image, x, std::min(image.height - 1, y + 2));
+            return {p.r * tint.r / 255.f, p.g * tint.g / 255.f, p.b * tint.b / 255.f};
+        }
+    }
+    error = sprite + ": no solid pixel down its middle";
+    return tint;
+}
+
+// What lies just outside a round element (the circle its rect holds): of the pixels between 1.08
+// and 1.25 times its radius, the fifth closest in brightness to `rim`.
+inline Rgb AroundCircle(const Engine::Image8& image, const Element& e, const Rgb& rim) {
+    const float sx = static_cast<float>(image.width) / CanvasWidth,
+                sy = static_cast<float>(image.height) / CanvasHeight;
+    const float cx = (e.box.x0 + e.box.x1) / 2.f * sx, cy = (CanvasHeight - (e.box.y0 + e.box.y1) / 2.f) * sy;
+    const float radius = std::min(e.box.Width() * sx, e.box.Height() * sy) / 2.f;
+    std::vector<std::pair<float, Rgb>> pixels;
+    const float own = PictureChecks::Luminance(rim);
+    for (int y = static_cast<int>(cy - radius * 1.3f); y <= static_cast<int>(cy + radius * 1.3f); ++y) {
+        for (int x = static_cast<int>(cx - radius * 1.3f); x <= static_cast<int>(cx + radius * 1.3f); ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+            if (x >= 0 && y >= 0 && x < image.width && y < image.height && d >= radius * 1.08f &&
+                d <= radius * 1.25f) {
+                const Rgb p = PictureChecks::PixelAt(image, x, y);
+                pixels.push_back({std::abs(PictureChecks::Luminance(p) - own), p});
+            }
+        }
+    }
+    if (pixels.empty()) {
+        return rim;
+    }
+    std::sort(pixels.begin(), pixels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pixels[pixels.size() / 5].second;
+}
+
 } // namespace HudElements
