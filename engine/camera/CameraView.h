@@ -22,6 +22,7 @@ struct CameraLens {
     float orthographicSize = 5.f; // half the vertical extent of the view, world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
+    bool operator==(const CameraLens&) const = default;
 };
 
 // A lens placed in the world and on the screen: everything needed to convert points.
@@ -32,6 +33,7 @@ struct CameraView {
     Rect pixelRect{0, 0, 1080, 1920};
 
     float Aspect() const { return pixelRect.height > 0.f ? pixelRect.width / pixelRect.height : 1.f; }
+    bool operator==(const CameraView&) const = default;
 };
 
 struct Ray {

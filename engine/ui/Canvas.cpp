@@ -115,6 +115,9 @@ Canvas::LayoutKey Canvas::CurrentKey() {
     key.mode = renderMode;
     key.camera = worldCamera.Get();
     key.planeDistance = planeDistance;
+    if (renderMode == RenderMode::ScreenSpaceCamera && key.camera) {
+        key.view = key.camera->View();
+    }
     key.parent = GetTransform().Parent();
     key.canvases = GetEngine().TrackedVersion<Canvas>();
     key.rect = GetComponent<RectTransform>();
@@ -127,9 +130,7 @@ void Canvas::UpdateLayout() {
     if (renderMode == RenderMode::WorldSpace) {
         return;
     }
-    // A camera canvas follows its camera, which may move on any frame.
-    const bool followsCamera = renderMode == RenderMode::ScreenSpaceCamera && worldCamera;
-    if (laidOut && !followsCamera && CurrentKey() == laidOutFor) {
+    if (laidOut && CurrentKey() == laidOutFor) {
         return;
     }
     Layout();

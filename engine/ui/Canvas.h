@@ -102,6 +102,8 @@ private:
         enum RenderMode mode = RenderMode::ScreenSpaceOverlay;
         const Camera* camera = nullptr;
         float planeDistance = 0.f;
+        // Where a screen-space camera canvas's camera stands and what it sees.
+        CameraView view;
         const Transform* parent = nullptr;
         uint64_t canvases = 0;
         const RectTransform* rect = nullptr;

@@ -1,5 +1,5 @@
 #include "UiTestSupport.h"
-
+#include "engine/camera/Camera.h"
 #include "engine/ui/SafeAreaPanel.h"
 
 using namespace UiTests;
@@ -93,45 +93,61 @@ namespace {
 struct LayoutChange {
     const char* name;
     void (*change)(Engine::Engine& engine, Canvas& canvas);
-    bool laysOut;
+    uint64_t layouts;
 };
 
 const LayoutChange layoutChanges[] = {
-    {"nothing", [](Engine::Engine&, Canvas&) {}, false},
+    {"nothing", [](Engine::Engine&, Canvas&) {}, 0},
     {"a child moved",
      [](Engine::Engine& e, Canvas& c) {
          e.CreateObject("Child", &c.GetTransform()).AddComponent<RectTransform>().SetAnchoredPosition({5, 5});
      },
-     false},
+     0},
     {"the screen turned",
      [](Engine::Engine& e, Canvas&) {
          e.GetScreen().width = 1920;
          e.GetScreen().height = 1080;
      },
-     true},
+     1},
     {"its rect was resized",
      [](Engine::Engine&, Canvas& c) {
          c.GetComponent<RectTransform>()->SetSizeDelta({10, 10});
      },
-     true},
+     1},
     {"its transform was moved",
      [](Engine::Engine&, Canvas& c) {
          c.GetTransform().SetPosition({1, 2, 3});
      },
-     true},
-    {"the scaler changed", [](Engine::Engine&, Canvas& c) { c.scaler.mode = CanvasScaleMode::Expand; }, true},
+     1},
+    {"the scaler changed", [](Engine::Engine&, Canvas& c) { c.scaler.mode = CanvasScaleMode::Expand; }, 1},
     {"it was switched off and on",
      [](Engine::Engine&, Canvas& c) {
          c.SetEnabled(false);
          c.SetEnabled(true);
      },
-     true},
+     1},
+    // Each setter lays out at once.
+    {"it was put before a camera",
+     [](Engine::Engine& e, Canvas& c) {
+         auto& camera = e.CreateObject("UI Camera").AddComponent<Camera>();
+         camera.GetTransform().SetPosition({0, 0, -50});
+         c.SetRenderMode(RenderMode::ScreenSpaceCamera);
+         c.SetWorldCamera(&camera);
+     },
+     2},
+    {"its camera stood still", [](Engine::Engine&, Canvas&) {}, 0},
+    {"its camera moved",
+     [](Engine::Engine&, Canvas& c) {
+         c.WorldCamera()->GetTransform().SetPosition({0, 1, -50});
+     },
+     1},
+    {"its camera zoomed", [](Engine::Engine&, Canvas& c) { c.WorldCamera()->lens.fieldOfView = 40.f; }, 1},
 };
 
 } // namespace
 
 // The input step and LateUpdate ask for a layout on every frame; only a change may cost one, and
-// after it the canvas covers the screen again.
+// after it the canvas covers the screen (or its camera's view) again.
 TEST_F(UiFixture, CanvasIsLaidOutAgainOnlyWhenSomethingItDependsOnChanged) {
     MoveTo({10, 10});
     for (const LayoutChange& c : layoutChanges) {
@@ -140,11 +156,15 @@ TEST_F(UiFixture, CanvasIsLaidOutAgainOnlyWhenSomethingItDependsOnChanged) {
         c.change(engine, *canvas);
         MoveTo({20, 30}); // a pointer move: the input step asks
         MoveTo({10, 10});
-        EXPECT_EQ(canvas->LayoutCount() - before, c.laysOut ? 1u : 0u);
+        EXPECT_EQ(canvas->LayoutCount() - before, c.layouts);
         const Screen& screen = engine.GetScreen();
         const Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
-        const CanvasPlacement expected = OverlayPlacement(size, ScaleFactorFor(canvas->scaler, size));
+        const float factor = ScaleFactorFor(canvas->scaler, size);
+        const Camera* camera = canvas->WorldCamera();
+        const CanvasPlacement expected =
+            camera ? CameraPlacement(camera->View(), canvas->PlaneDistance(), factor)
+                   : OverlayPlacement(size, factor);
         EXPECT_EQ(canvas->GetComponent<RectTransform>()->SizeDelta(), expected.size);
-        EXPECT_EQ(canvas->GetTransform().Position(), expected.position);
+        EXPECT_LT(glm::length(canvas->GetTransform().Position() - expected.position), 1e-3f);
     }
 }
