@@ -91,7 +91,9 @@ struct UiWalker {
         }
     }
 
-    void Visit(const SceneObject& o, float parentAlpha) {
+    // parentRect: the rect of the parent's RectTransform (none: a zero rect), handed down so that
+    // no element climbs its parents for it.
+    void Visit(const SceneObject& o, float parentAlpha, const Rect& parentRect) {
         if (!o.ActiveInHierarchy()) {
             return;
         }
@@ -103,9 +105,9 @@ struct UiWalker {
             return; // a hidden window hides its whole subtree
         }
         const RectTransform* rt = o.GetComponent<RectTransform>();
+        const Rect r = rt ? rt->RectIn(parentRect) : Rect{};
         if (rt) {
             const Mat4 mvp = settings.viewProjection * o.GetTransform().LocalToWorldMatrix();
-            const Rect r = rt->GetRect();
             for (int i = 0; i < o.ComponentCount(); ++i) {
                 Component& c = o.GetComponentAt(i);
                 if (!c.Enabled() || c.State().destroyed) {
@@ -120,7 +122,7 @@ struct UiWalker {
         }
         const Transform& t = o.GetTransform();
         for (int i = 0; i < t.ChildCount(); ++i) {
-            Visit(t.GetChild(i).GetSceneObject(), alpha);
+            Visit(t.GetChild(i).GetSceneObject(), alpha, r);
         }
     }
 };
@@ -129,7 +131,8 @@ struct UiWalker {
 
 void CollectCanvas(const Canvas& root, const UiCollectSettings& settings, UiMesh& out) {
     UiWalker walker{settings, out};
-    walker.Visit(root.GetSceneObject(), 1.f);
+    const auto* rect = root.GetComponent<RectTransform>();
+    walker.Visit(root.GetSceneObject(), 1.f, rect ? rect->ParentRect() : Rect{});
 }
 
 } // namespace Engine
