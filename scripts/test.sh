@@ -18,10 +18,11 @@ bash scripts/web.sh
 bash scripts/web-test.sh --no-build
 
 # ctest has no display, so the window tests skip there; a virtual one lets them open the real
-# window, draw at a quality level and close on a signal.
+# window, draw at a quality level and close on a signal. Without -noreset the server restarts each
+# time a test closes its window, and the next test's window may find no display.
 echo "== window tests (a virtual display)"
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ./build/ci/tests/engine/render/test_render --gtest_filter='DesktopWindow.*'
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ./build/ci/tests/engine/render/test_render --gtest_filter='DesktopWindow.*'
 else
   echo "no xvfb-run: the window tests are left to ctest, which skips them"
 fi

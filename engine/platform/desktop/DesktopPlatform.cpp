@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/PlatformSettings.h"
+#include "engine/platform/web/PointerTracker.h"
 #include "engine/render/FrameTarget.h"
 
 #define GLFW_INCLUDE_NONE
@@ -89,12 +90,12 @@ float DesktopPlatform::PixelRatio() const {
 }
 
 Vec2 DesktopPlatform::ToPixels(double x, double y) const {
-    // GLFW gives points from the top-left; the engine wants drawn pixels from the bottom-left.
+    // Points from the top-left as drawn pixels from the bottom-left, as a browser's CSS pixels are.
     int ww = 1, wh = 1;
     glfwGetWindowSize(window, &ww, &wh);
-    const double sx = ww > 0 ? drawing.width / static_cast<double>(ww) : 1.0;
-    const double sy = wh > 0 ? drawing.height / static_cast<double>(wh) : 1.0;
-    return {static_cast<float>(x * sx), static_cast<float>(drawing.height - y * sy)};
+    return CssToSurface(
+        SurfaceMetrics{static_cast<double>(ww), static_cast<double>(wh), drawing.width, drawing.height}, x,
+        y);
 }
 
 void DesktopPlatform::SetQualityLevels(const RenderQuality* levels, std::string assetKey) {
