@@ -1,11 +1,11 @@
 // bagdash-screenshot: a picture of a scene or a template without a display.
 //   bagdash-screenshot --frames 240 --out game.png
 //   bagdash-screenshot --template look/ExampleFigure --out figure.png
+//   bagdash-screenshot --sprite ui/CoinIcon --out coin.png
 //   bagdash-screenshot --level Level3 --from-above --width 1600 --height 240 --out level3.png
 #include "app/screenshot/Screenshot.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 
 #ifndef BAGDASH_CONTENT_DIR
@@ -30,9 +30,13 @@ int main(int argc, char** argv) {
     Screenshot::Options options;
     options.contentDir = BAGDASH_CONTENT_DIR;
     app.add_option("--content", options.contentDir, "Content folder")->capture_default_str();
-    auto* scene = app.add_option("--scene", options.scene, "Scene to boot (default: the first of the build list)");
+    auto* scene =
+        app.add_option("--scene", options.scene, "Scene to boot (default: the first of the build list)");
     app.add_option("--template", options.templateKey, "Draw this template alone, framed by its own camera")
         ->excludes(scene);
+    app.add_option("--sprite", options.sprite, "Draw this sprite alone, e.g. ui/CoinIcon")
+        ->excludes(scene)
+        ->excludes("--template");
     app.add_option("--frames", options.frames, "Frames to run before the picture")->capture_default_str();
     app.add_option("--input", options.inputScript, "Input script (JSON) played meanwhile");
     app.add_option("--width", options.width, "Picture width in pixels")->capture_default_str();
@@ -60,7 +64,8 @@ int main(int argc, char** argv) {
     if (!r.message.empty()) {
         std::fprintf(stderr, "bagdash-screenshot: %s\n", r.message.c_str());
     }
-    std::printf("%s: %dx%d on %s, %d draw calls, %lld triangles, %d culled\n", options.out.c_str(), r.image.width,
-                r.image.height, r.renderer.c_str(), r.stats.drawCalls, r.stats.triangles, r.stats.culled);
+    std::printf("%s: %dx%d on %s, %d draw calls, %lld triangles, %d culled\n", options.out.c_str(),
+                r.image.width, r.image.height, r.renderer.c_str(), r.stats.drawCalls, r.stats.triangles,
+                r.stats.culled);
     return 0;
 }

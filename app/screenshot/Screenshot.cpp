@@ -4,11 +4,15 @@
 #include "app/runner/Session.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/content/ContentTemplate.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderContent.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameContent.h"
 #include "game/GameModules.h"
 #include "game/flow/LevelSystem.h"
@@ -16,6 +20,9 @@
 #include "game/framework/SaveSystem.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PlatformSpawner.h"
+#include "game/ui/feedback/EmojiFeedback.h"
+#include "game/ui/feedback/IFeedback.h"
+#include "game/ui/windows/BaseWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,9 +144,13 @@ Result Shoot(const Options& options, Engine::Engine& engine, StepFn step, Engine
 }
 
 // A template is looked at on an empty stage: the game's types and modules, but no boot scene, so
-// that a figure can be checked while the rest of the game is still being written.
+// that a figure can be checked while the rest of the game is still being written. A piece of
+// interface (a tutorial hand, an emoji) and a sprite alone are drawn on a canvas of their own over
+// the stage, laid out on the game's reference resolution as the game's canvases are, and shown as
+// the game shows them: a window appears, and an emoji that has no type yet shows the first of its
+// table.
 Result TakeTemplate(const Options& options, Engine::OffscreenContext& context, Engine::RenderSystem& renderer,
-                    Result result) {
+                    Engine::GlDevice& device, Result result) {
     BrindleGames::Brindle::ResetForNewEngine();
     BrindleGames::Save::SaveSystem::ResetForNewEngine();
     Engine::ComponentRegistry components;
@@ -159,15 +170,58 @@ Result TakeTemplate(const Options& options, Engine::OffscreenContext& context, E
     engine.GetScreen().width = options.width;
     engine.GetScreen().height = options.height;
     engine.Scenes().LoadScene("Stage");
-    Engine::ContentErrors errors;
-    const Engine::ContentTemplate* source = content.LoadTemplate(options.templateKey, errors);
-    if (!source) {
-        result.code = Result::Failed;
-        result.message = errors.ToString();
-        return result;
+    Engine::SceneObject* stage = nullptr;
+    auto makeStage = [&] {
+        stage = &engine.CreateObject("ScreenshotCanvas");
+        stage->AddComponent<Engine::Canvas>().scaler.mode = Engine::CanvasScaleMode::Expand;
+    };
+    Engine::SceneObject* subject = nullptr;
+    if (!options.sprite.empty()) {
+        if (!device.HasSprite(options.sprite)) {
+            result.code = Result::Failed;
+            result.message = "no sprite '" + options.sprite + "': " + options.contentDir + "/sprites/" +
+                             options.sprite + ".png is missing or is not a PNG picture";
+            return result;
+        }
+        makeStage();
+        subject = &engine.CreateObject(options.sprite, &stage->GetTransform());
+        subject->AddComponent<Engine::RectTransform>().SetSizeDelta({720.f, 720.f});
+        auto& image = subject->AddComponent<Engine::Image>();
+        image.sprite = options.sprite;
+        image.preserveAspect = true;
+        image.raycastTarget = false;
+    } else {
+        Engine::ContentErrors errors;
+        const Engine::ContentTemplate* source = content.LoadTemplate(options.templateKey, errors);
+        if (!source) {
+            result.code = Result::Failed;
+            result.message = errors.ToString();
+            return result;
+        }
+        const Engine::ObjectRecipe& root = Engine::EffectiveRecipe(source->Recipe());
+        const bool isInterface =
+            std::any_of(root.components.begin(), root.components.end(),
+                        [](const auto& c) { return c.type && c.type->Name() == "RectTransform"; });
+        if (isInterface) {
+            makeStage();
+        }
+        subject = &engine.Instantiate(*source, stage ? &stage->GetTransform() : nullptr);
+        for (auto* emoji : subject->GetComponentsInChildren<BrindleGames::Feedback::EmojiFeedback>()) {
+            if (emoji->emojiType == BrindleGames::Feedback::EmojiType::None && emoji->emojiSpriteData &&
+                !emoji->emojiSpriteData->emojiDetails.empty()) {
+                emoji->SetEmojiType(emoji->emojiSpriteData->emojiDetails.front().type);
+            }
+        }
+        if (auto* window = subject->GetComponent<BrindleGames::Windows::BaseWindow>()) {
+            // A feedback pops up where it is told to: in the middle of the picture here.
+            if (auto* feedback = dynamic_cast<BrindleGames::Feedback::IFeedback*>(window); feedback && stage) {
+                feedback->SetAppearPosition(stage->GetTransform().Position());
+            }
+            window->Appear();
+        }
     }
-    Engine::SceneObject& subject = engine.Instantiate(*source);
-    renderer.SetStage(&FrameSubject(engine, subject), &subject);
+    Engine::Camera& camera = FrameSubject(engine, *subject);
+    renderer.SetStage(&camera, stage ? stage : subject);
     return Shoot(
         options, engine, [&] { return Engine::RunFrame(platform, engine); }, context, renderer,
         std::move(result));
@@ -218,8 +272,8 @@ Result Take(const Options& options) {
         result.message = "no text: " + error;
     }
 
-    if (!options.templateKey.empty()) {
-        return TakeTemplate(options, context, renderer, std::move(result));
+    if (!options.templateKey.empty() || !options.sprite.empty()) {
+        return TakeTemplate(options, context, renderer, device, std::move(result));
     }
     Runner::Options run;
     run.contentDir = options.contentDir;

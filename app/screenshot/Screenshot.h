@@ -1,7 +1,7 @@
 // bagdash-screenshot as a library: boots the game headless like the runner, draws one frame with
 // EGL surfaceless rendering after a number of frames (optionally playing an input script) and
 // writes it as a PNG. A scene is drawn through its own cameras; a template is drawn alone in front
-// of a camera that frames it.
+// of a camera that frames it, a piece of interface or a sprite on a canvas of its own.
 #pragma once
 
 #include "engine/render/ImageFile.h"
@@ -19,6 +19,7 @@ struct Options {
     std::string contentDir;
     std::string scene;       // empty: the first of the build list
     std::string templateKey; // set: draw this template alone
+    std::string sprite;      // set: draw this sprite alone (a key under content/sprites)
     long long frames = 30;
     std::string inputScript;
     int width = 540;

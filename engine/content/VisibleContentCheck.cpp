@@ -269,10 +269,21 @@ bool CheckVisibleTemplates(const std::string& root, ContentErrors& errors) {
         for (size_t i = 0; i < pictures->size(); ++i) {
             const Json& p = (*pictures)[i];
             const std::string at = "/pictures/" + std::to_string(i);
-            if (!p.is_object() || !p.contains("template") || !p["template"].is_string() ||
-                !p.contains("colour") || !p["colour"].is_string()) {
-                errors.Add(listFile, at, "expected { \"template\": key, \"colour\": \"#RRGGBB\" }");
+            // A picture of a template, or of a sprite the game draws without one (the flying coins).
+            const bool ofSprite = p.is_object() && p.contains("sprite");
+            const char* subject = ofSprite ? "sprite" : "template";
+            if (!p.is_object() || !p.contains(subject) || !p[subject].is_string() || !p.contains("colour") ||
+                !p["colour"].is_string()) {
+                errors.Add(listFile, at,
+                           "expected { \"template\": key, \"colour\": \"#RRGGBB\" } or { \"sprite\": key, "
+                           "\"colour\": \"#RRGGBB\" }");
                 ok = false;
+            } else if (ofSprite) {
+                const std::string key = p["sprite"].get<std::string>();
+                if (!fs::is_regular_file(fs::path(root) / "sprites" / (key + ".png"))) {
+                    errors.Add(listFile, at + "/sprite", "no sprite '" + key + "' (sprites/" + key + ".png)");
+                    ok = false;
+                }
             } else if (!check.Draws(p["template"].get<std::string>())) {
                 errors.Add(listFile, at + "/template",
                            "template '" + p["template"].get<std::string>() + "' is missing or draws nothing");

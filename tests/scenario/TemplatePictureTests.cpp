@@ -1,6 +1,7 @@
 // Every gameplay template a player must see, drawn alone the way `bagdash-screenshot --template`
-// draws it: the picture is not blank and its most common colour (background left out) is the one
-// content/look/Visible.json says. A template without a renderer, or one drawn in the wrong
+// draws it (and the sprites the game draws without a template, as `--sprite` does): the picture is
+// not blank and its most common colour (background left out) is the one content/look/Visible.json
+// says, with the detail colour it names. A template without a renderer, or one drawn in the wrong
 // colours, fails here although every rule of the game still passes.
 #include "app/screenshot/Screenshot.h"
 #include "tests/engine/render/GpuLeaks.h"
@@ -15,11 +16,17 @@ namespace TemplatePictureTest {
 using namespace PictureChecks;
 
 struct Expected {
-    std::string templateKey;
+    std::string templateKey; // or
+    std::string sprite;
     std::string colour;
+    // A colour its drawing must also show (a sprite's rim or cuff, which a flat stand-in lacks).
+    std::string detail;
+    long long frames = 4; // tints and poses are applied in the first frames; windows take longer to appear
+    Region region;        // where the colours are looked for
+    std::string Name() const { return templateKey.empty() ? sprite : templateKey; }
 };
 void PrintTo(const Expected& e, std::ostream* out) {
-    *out << e.templateKey;
+    *out << e.Name();
 }
 
 std::vector<Expected> ListedPictures() {
@@ -30,7 +37,16 @@ std::vector<Expected> ListedPictures() {
         return out;
     }
     for (const auto& p : json.value("pictures", nlohmann::json::array())) {
-        out.push_back({p.value("template", ""), p.value("colour", "")});
+        Expected e;
+        e.templateKey = p.value("template", "");
+        e.sprite = p.value("sprite", "");
+        e.colour = p.value("colour", "");
+        e.detail = p.value("detail", "");
+        e.frames = p.value("frames", 4LL);
+        if (auto r = p.value("region", std::vector<float>{}); r.size() == 4) {
+            e.region = {r[0], r[1], r[2], r[3]};
+        }
+        out.push_back(e);
     }
     return out;
 }
@@ -43,10 +59,12 @@ class TemplatePicture : public testing::TestWithParam<Expected> {};
 TEST_P(TemplatePicture, IsDrawnInItsColour) {
     Screenshot::Options o;
     o.contentDir = BAGDASH_CONTENT_DIR;
-    o.templateKey = GetParam().templateKey;
-    o.frames = 4; // tints and poses are applied in the first frames
-    o.width = 180;
-    o.height = 320;
+    const Expected& e = GetParam();
+    o.templateKey = e.templateKey;
+    o.sprite = e.sprite;
+    o.frames = e.frames;
+    o.width = 270;
+    o.height = 480;
     IgnoreDriverLeaks ignore;
     Screenshot::Result r = Screenshot::Take(o);
     if (r.code == Screenshot::Result::NoGpu) {
@@ -57,14 +75,18 @@ TEST_P(TemplatePicture, IsDrawnInItsColour) {
     int drawn = 0;
     ForEachPixel(r.image, {}, [&](const Rgb& p) { drawn += Near(p, Stage, 10.f) ? 0 : 1; });
     EXPECT_GT(drawn, r.image.width * r.image.height / 400) << "almost nothing is drawn";
-    const Rgb dominant = DominantColour(r.image, {}, Stage);
-    EXPECT_TRUE(SameHue(dominant, FromHex(GetParam().colour), 0.07f))
-        << "mostly " << Describe(dominant) << ", expected the hue of " << GetParam().colour;
+    const Rgb dominant = DominantColour(r.image, e.region, Stage);
+    EXPECT_TRUE(SameHue(dominant, FromHex(e.colour), 0.07f))
+        << "mostly " << Describe(dominant) << ", expected the hue of " << e.colour;
+    if (!e.detail.empty()) {
+        EXPECT_GT(ShareOf(r.image, FromHex(e.detail), e.region, 0.04f), 0.001f)
+            << "no " << e.detail << " in it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gameplay, TemplatePicture, testing::ValuesIn(ListedPictures()),
                          [](const testing::TestParamInfo<Expected>& info) {
-                             std::string name = info.param.templateKey;
+                             std::string name = info.param.Name();
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              }

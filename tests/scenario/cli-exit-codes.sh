@@ -26,6 +26,7 @@ check 1 "$bagdash" no-such-command
 check 0 "$screenshot" --help
 check 1 "$screenshot" --frames abc --out unused.png
 check 1 "$screenshot" --frames 1
+check 1 "$screenshot" --sprite ui/CoinIcon --template gameplay/Step --out unused.png
 
 # Without a display the game says so (exit 77, "cannot run here"; 2 is the runner's "condition not
 # met") and names the headless tools so that the lines can be

@@ -131,12 +131,16 @@ TEST_F(ContentFolder, GameplayTemplatesMustDrawSomething) {
 TEST_F(ContentFolder, TheListOfVisibleTemplatesIsChecked) {
     Write("templates/gameplay/Bag.json",
           R"({ "name": "Bag", "components": [ { "type": "MeshRenderer" } ] })");
+    Write("sprites/ui/Coin.png", std::string("\x89PNG\r\n\x1a\n", 8));
     Write("look/Visible.json", R"({ "containers": { "gameplay/Gone": "?" },
         "pictures": [ { "template": "gameplay/Bag", "colour": "#FF0000" }, { "template": "gameplay/Bag" },
-                      { "template": "gameplay/Nothing", "colour": "#00FF00" } ] })");
+                      { "template": "gameplay/Nothing", "colour": "#00FF00" },
+                      { "sprite": "ui/Coin", "colour": "#FFC000" }, { "sprite": "ui/Gone", "colour": "#FFC000" },
+                      { "sprite": 7, "colour": "#FFC000" } ] })");
     ContentErrors errors;
     EXPECT_FALSE(CheckVisibleTemplates(root.string(), errors));
-    EXPECT_EQ(errors.Count(), 3) << errors.ToString();
+    EXPECT_EQ(errors.Count(), 5) << errors.ToString();
+    EXPECT_TRUE(errors.Contains("no sprite 'ui/Gone'"));
     EXPECT_TRUE(errors.Contains("no template 'gameplay/Gone'"));
     EXPECT_TRUE(errors.Contains("expected { \"template\""));
     EXPECT_TRUE(errors.Contains("'gameplay/Nothing' is missing or draws nothing"));
