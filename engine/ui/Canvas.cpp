@@ -113,15 +113,18 @@ Canvas::LayoutKey Canvas::CurrentKey() {
     key.screenHeight = screen.height;
     key.scaler = scaler;
     key.mode = renderMode;
-    key.camera = worldCamera.Get();
+    const Camera* camera = worldCamera.Get();
+    key.camera = camera ? camera->InstanceId() : 0;
     key.planeDistance = planeDistance;
-    if (renderMode == RenderMode::ScreenSpaceCamera && key.camera) {
-        key.view = key.camera->View();
+    if (renderMode == RenderMode::ScreenSpaceCamera && camera) {
+        key.view = camera->View();
     }
-    key.parent = GetTransform().Parent();
+    const Transform* parent = GetTransform().Parent();
+    key.parent = parent ? parent->GetSceneObject().InstanceId() : 0;
     key.canvases = GetEngine().TrackedVersion<Canvas>();
-    key.rect = GetComponent<RectTransform>();
-    key.rectVersion = key.rect ? key.rect->LayoutVersion() : 0;
+    const RectTransform* rect = GetComponent<RectTransform>();
+    key.rect = rect ? rect->InstanceId() : 0;
+    key.rectVersion = rect ? rect->LayoutVersion() : 0;
     key.worldVersion = GetTransform().WorldVersion();
     return key;
 }

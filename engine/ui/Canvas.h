@@ -100,13 +100,14 @@ private:
         int screenHeight = 0;
         CanvasScaler scaler;
         enum RenderMode mode = RenderMode::ScreenSpaceOverlay;
-        const Camera* camera = nullptr;
+        // Objects by instance id, which is never reused (an address may be).
+        uint64_t camera = 0;
         float planeDistance = 0.f;
         // Where a screen-space camera canvas's camera stands and what it sees.
         CameraView view;
-        const Transform* parent = nullptr;
+        uint64_t parent = 0;
         uint64_t canvases = 0;
-        const RectTransform* rect = nullptr;
+        uint64_t rect = 0;
         uint64_t rectVersion = 0;
         uint64_t worldVersion = 0;
         bool operator==(const LayoutKey&) const = default;
