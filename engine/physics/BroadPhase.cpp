@@ -163,4 +163,74 @@ void BroadPhase::FindPairsWithMoving(const std::vector<Aabb>& boxes, const std::
     }
 }
 
+void BroadPhase::FindPairsOfMoving(const std::vector<Aabb>& boxes, const std::vector<uint8_t>& moving,
+                                   bool sameBoxes, std::vector<std::pair<int, int>>& pairs) {
+    pairs.clear();
+    const size_t n = boxes.size();
+    // Now and then the order is made anew, which also chooses the axis again and tightens the
+    // longest box.
+    if (!sameBoxes || n != slotOf.size() || n != items.size() || ++keptAge > 120) {
+        keptAge = 0;
+        items.clear(); // a fresh radix sort along a freshly chosen axis, not a mend
+        const int axis = n > 0 ? Sort(boxes) : 0;
+        slotOf.resize(n);
+        longest = 0.f;
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t i = static_cast<uint32_t>(items[k] & 0xFFFFFFFFu);
+            slotOf[i] = static_cast<uint32_t>(k);
+            longest = std::max(longest, boxes[i].max[axis] - boxes[i].min[axis]);
+        }
+    }
+    if (n < 2) {
+        return;
+    }
+    const int axis = sweepAxis;
+    auto put = [&](size_t k, uint64_t item) {
+        items[k] = item;
+        slotOf[item & 0xFFFFFFFFu] = static_cast<uint32_t>(k);
+    };
+    // Each moving box takes its new key and is moved to its place among the others, which are still
+    // in order among themselves.
+    for (size_t i = 0; i < n; ++i) {
+        if (!moving[i]) {
+            continue;
+        }
+        const uint64_t item = (static_cast<uint64_t>(OrderedKey(boxes[i].min[axis])) << 32) | i;
+        longest = std::max(longest, boxes[i].max[axis] - boxes[i].min[axis]);
+        size_t k = slotOf[i];
+        while (k > 0 && items[k - 1] > item) {
+            put(k, items[k - 1]);
+            --k;
+        }
+        while (k + 1 < n && items[k + 1] < item) {
+            put(k, items[k + 1]);
+            ++k;
+        }
+        put(k, item);
+    }
+    // A pair of two moving boxes is reported from the one with the lower index.
+    for (size_t i = 0; i < n; ++i) {
+        if (!moving[i]) {
+            continue;
+        }
+        const Aabb& a = boxes[i];
+        const int ia = static_cast<int>(i);
+        auto visit = [&](size_t k) {
+            const size_t j = static_cast<size_t>(items[k] & 0xFFFFFFFFu);
+            if ((!moving[j] || j > i) && a.Overlaps(boxes[j])) {
+                const int ib = static_cast<int>(j);
+                pairs.emplace_back(std::min(ia, ib), std::max(ia, ib));
+            }
+        };
+        const size_t at = slotOf[i];
+        for (size_t k = at + 1; k < n && boxes[items[k] & 0xFFFFFFFFu].min[axis] <= a.max[axis]; ++k) {
+            visit(k);
+        }
+        const float reach = a.min[axis] - longest;
+        for (size_t k = at; k-- > 0 && boxes[items[k] & 0xFFFFFFFFu].min[axis] >= reach;) {
+            visit(k);
+        }
+    }
+}
+
 } // namespace Engine

@@ -22,6 +22,13 @@ public:
     void FindPairsWithMoving(const std::vector<Aabb>& boxes, const std::vector<uint8_t>& moving,
                              std::vector<std::pair<int, int>>& pairs);
 
+    // The same pairs as FindPairsWithMoving, for a caller that promises, with sameBoxes, that every
+    // box not marked moving is the box it was at the last call, at the same index. Then only the
+    // moving boxes are put back in order and swept, each over the boxes near it: a step in which
+    // few boxes move costs as much as they do, whatever the number of boxes standing still.
+    void FindPairsOfMoving(const std::vector<Aabb>& boxes, const std::vector<uint8_t>& moving, bool sameBoxes,
+                           std::vector<std::pair<int, int>>& pairs);
+
 private:
     // Sorts the boxes by their lower bound along the axis where they spread most; returns the axis.
     int Sort(const std::vector<Aabb>& boxes);
@@ -31,6 +38,11 @@ private:
     std::vector<uint32_t> movingAt;
     int sweepAxis = 0;
     int axisAge = 0;
+    // Kept order for FindPairsOfMoving: where each box stands in items, and the longest box along
+    // the sweep axis (only ever raised between rebuilds), which bounds how far back a sweep looks.
+    std::vector<uint32_t> slotOf;
+    float longest = 0.f;
+    int keptAge = 0;
 };
 
 } // namespace Engine

@@ -540,8 +540,16 @@ void PhysicsWorld::FindTriggerEntries() {
     ++triggerStep;
     boxes.clear();
     movingProxies.clear();
-    for (const Proxy& p : proxies) {
+    bool sameBoxes = triggerColliders.size() == proxies.size();
+    if (triggerColliders.capacity() < proxies.size()) {
+        triggerColliders.reserve(2 * proxies.size() + 32);
+    }
+    triggerColliders.resize(proxies.size());
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        const Proxy& p = proxies[i];
         Collider& c = *p.collider;
+        sameBoxes = sameBoxes && triggerColliders[i] == &c;
+        triggerColliders[i] = &c;
         const Rigidbody* body = p.rigidbody;
         const bool boundsChanged = c.RefreshTurnBounds();
         const bool same = c.triggerStep + 1 == triggerStep && c.triggerBody == body &&
@@ -553,7 +561,7 @@ void PhysicsWorld::FindTriggerEntries() {
         boxes.push_back(c.TurnBounds());
         movingProxies.push_back(same ? 0 : 1);
     }
-    triggerBroadPhase.FindPairsWithMoving(boxes, movingProxies, pairs);
+    triggerBroadPhase.FindPairsOfMoving(boxes, movingProxies, sameBoxes, pairs);
     newCandidates.clear();
     for (auto [i, j] : pairs) {
         const Proxy& p = proxies[static_cast<size_t>(i)];

@@ -153,7 +153,8 @@ private:
     std::vector<int> bodyDepths;
     uint64_t bodyOrderGeneration = 0;
     BroadPhase broadPhase;
-    BroadPhase triggerBroadPhase; // its own, so that each mends its own last order
+    BroadPhase triggerBroadPhase;            // its own, so that each mends its own last order
+    std::vector<Collider*> triggerColliders; // the trigger pass's boxes at its last step, by index
     std::vector<CandidatePair> candidates;
     std::vector<CandidatePair> newCandidates;
     std::vector<CandidatePair> nowCandidates;

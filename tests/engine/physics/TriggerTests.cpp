@@ -324,6 +324,58 @@ TEST(BroadPhaseSweep, AKeptSweepFindsWhatAFreshOneFinds) {
     }
 }
 
+// The sweep that keeps its order and moves only the moving boxes finds what a full sweep finds
+// among the pairs with a moving box: while a few boxes drift, jump far, grow long, and while the
+// set of boxes changes from time to time.
+TEST(BroadPhaseSweep, AKeptOrderOfStillBoxesFindsThePairsOfTheMovingOnes) {
+    std::vector<Aabb> boxes;
+    std::vector<uint8_t> moving;
+    uint32_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto place = [&](Aabb& b, float length) {
+        Vec3 c = Vec3(next() * 4.f, next(), next() * 80.f);
+        Vec3 h = Vec3(0.2f + next(), 0.5f, 0.2f + next() * length);
+        b = {c - h, c + h};
+    };
+    boxes.resize(150);
+    for (Aabb& b : boxes) {
+        place(b, 1.f);
+    }
+    BroadPhase kept;
+    std::vector<std::pair<int, int>> found, all;
+    for (int step = 0; step < 300; ++step) {
+        bool sameBoxes = true;
+        if (step % 37 == 20) {
+            boxes.resize(boxes.size() - 3); // the set changes
+            sameBoxes = false;
+        }
+        moving.assign(boxes.size(), 0);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            if (next() < 0.05f) {
+                moving[i] = 1;
+                if (next() < 0.2f) {
+                    place(boxes[i], step % 50 == 10 ? 12.f : 1.f); // far, and now and then long
+                } else {
+                    const Vec3 drift = Vec3(0.f, 0.f, (next() - 0.5f) * 0.6f);
+                    boxes[i] = {boxes[i].min + drift, boxes[i].max + drift};
+                }
+            }
+        }
+        kept.FindPairsOfMoving(boxes, moving, sameBoxes, found);
+        BroadPhase fresh;
+        fresh.FindPairs(boxes, all);
+        std::erase_if(all, [&](auto p) {
+            return !moving[static_cast<size_t>(p.first)] && !moving[static_cast<size_t>(p.second)];
+        });
+        std::sort(found.begin(), found.end());
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(found, all) << "step " << step;
+    }
+}
+
 // A collider's kept shape follows everything it is made of: its own settings, its transform and
 // its ancestors' transforms.
 TEST_F(PhysicsFixture, KeptShapesFollowEveryChangeOfWhatMakesThem) {
