@@ -584,8 +584,8 @@ void PhysicsWorld::FindTriggerEntries() {
     // allocate in the middle of play.
     const size_t most = candidates.size() + newCandidates.size();
     if (nowCandidates.capacity() < most || candidates.capacity() < most) {
-        nowCandidates.reserve(2 * most + 64);
-        candidates.reserve(2 * most + 64);
+        nowCandidates.reserve(4 * most + 1024);
+        candidates.reserve(4 * most + 1024);
     }
     nowCandidates.clear();
     auto fresh = newCandidates.begin();
