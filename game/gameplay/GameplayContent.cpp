@@ -1,5 +1,6 @@
 #include "game/gameplay/GameplayContent.h"
 
+#include "game/gameplay/bags/CarriedBagsCrouch.h"
 #include "game/gameplay/bags/CharacterDummyBagController.h"
 #include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/DummyShoppingBagSpawner.h"
@@ -43,6 +44,9 @@ void RegisterGameplayContent(Engine::ComponentRegistry& components, Engine::Asse
     components.Register<Characters::CharacterDummyBagController>("CharacterDummyBagController")
         .Field("shoppingBagsParent", &Characters::CharacterDummyBagController::shoppingBagsParent).Required()
         .Field("rightHandTransform", &Characters::CharacterDummyBagController::rightHandTransform).Required();
+    components.Register<Characters::CarriedBagsCrouch>("CarriedBagsCrouch")
+        .Field("crouchedOffset", &Characters::CarriedBagsCrouch::crouchedOffset)
+        .Field("crouchedScale", &Characters::CarriedBagsCrouch::crouchedScale);
     components.Register<ShoppingBags::DummyShoppingBag>("DummyShoppingBag");
     components.Register<ShoppingBags::DummyShoppingBagAnimationController>("DummyShoppingBagAnimationController")
         .Field("collectDuration", &ShoppingBags::DummyShoppingBagAnimationController::collectDuration).Check(NotNegative);
