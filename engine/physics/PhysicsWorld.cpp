@@ -218,6 +218,23 @@ void PhysicsWorld::PrepareBodies(float dt) {
     for (int index : bodyOrder) {
         Rigidbody& rb = *bodies[static_cast<size_t>(index)];
         Transform& t = rb.GetTransform();
+        if (rb.isKinematic && rb.lastKinematic && rb.lastUseGravity == rb.useGravity && rb.hasWrittenPose &&
+            !rb.pendingPosition && !rb.pendingRotation) {
+            const Vec3 position = t.Position();
+            const Quat rotation = t.Rotation();
+            if (!Moved(position, rb.writtenPosition, rotation, rb.writtenRotation)) {
+                // A kinematic body standing still pushes nothing and nothing pushes it: to the
+                // solver it is part of the static world, and it costs nothing there (a pile of
+                // bins at rest, however many).
+                rb.solverIndex = -1;
+                rb.writtenPosition = position;
+                rb.writtenRotation = rotation;
+                rb.pendingAcceleration = rb.pendingVelocityChange = Vec3(0.f);
+                rb.pendingTorque = rb.pendingAngularImpulse = Vec3(0.f);
+                rb.pendingAngularAcceleration = rb.pendingAngularVelocityChange = Vec3(0.f);
+                continue;
+            }
+        }
         rb.solverIndex = static_cast<int>(solverBodies.size());
         SolverBody& sb = solverBodies.emplace_back(); // built in place: it is large
         sb.body = &rb;
@@ -345,13 +362,13 @@ void PhysicsWorld::ApplyForces(float dt) {
 
 // --- Contacts --------------------------------------------------------------------------------
 
-bool PhysicsWorld::ShouldCollide(int a, int b) {
-    if (a == b) {
+bool PhysicsWorld::ShouldCollide(const Proxy& p, const Proxy& q) {
+    if (p.rigidbody == q.rigidbody) {
         return false; // two colliders of one body, or two static colliders
     }
-    if (a >= 0 && b >= 0) {
-        const Transform& ta = solverBodies[static_cast<size_t>(a)].body->GetTransform();
-        const Transform& tb = solverBodies[static_cast<size_t>(b)].body->GetTransform();
+    if (p.rigidbody && q.rigidbody) {
+        const Transform& ta = p.rigidbody->GetTransform();
+        const Transform& tb = q.rigidbody->GetTransform();
         // Stand-in for joints: a body and the bodies below it (bones of one figure) never collide.
         if (ta.IsChildOf(tb) || tb.IsChildOf(ta)) {
             return false;
@@ -387,7 +404,11 @@ void PhysicsWorld::FindContacts() {
         Vec3 w = sb.dynamic ? sb.body->AngularVelocity() : sb.angularVelocity;
         return glm::length(v) + glm::length(w) * 0.5f;
     };
-    auto marginOf = [&](int i) { return i >= 0 ? solverBodies[static_cast<size_t>(i)].margin : 0.f; };
+    // A body the solver leaves out as standing still keeps the margin every body has.
+    auto marginOf = [&](const Proxy& p) {
+        return p.body >= 0 ? solverBodies[static_cast<size_t>(p.body)].margin
+                           : (p.rigidbody ? settings.contactMargin : 0.f);
+    };
 
     solidProxies.clear();
     boxes.clear();
@@ -395,7 +416,7 @@ void PhysicsWorld::FindContacts() {
         const Proxy& p = proxies[i];
         if (!p.trigger) {
             solidProxies.push_back(static_cast<int>(i));
-            boxes.push_back(p.bounds->Expanded(marginOf(p.body)));
+            boxes.push_back(p.bounds->Expanded(marginOf(p)));
         }
     }
     broadPhase.FindPairs(boxes, pairs);
@@ -420,7 +441,8 @@ void PhysicsWorld::FindContacts() {
         int b = proxies[static_cast<size_t>(pj)].body;
         bool movingA = isAwake(a) || (a >= 0 && solverBodies[static_cast<size_t>(a)].moving);
         bool movingB = isAwake(b) || (b >= 0 && solverBodies[static_cast<size_t>(b)].moving);
-        if (!(movingA || movingB) || !ShouldCollide(a, b)) {
+        if (!(movingA || movingB) ||
+            !ShouldCollide(proxies[static_cast<size_t>(pi)], proxies[static_cast<size_t>(pj)])) {
             continue;
         }
         if (isAsleep(a) && speedOf(b) > wakeSpeed) {
@@ -459,7 +481,7 @@ void PhysicsWorld::FindContacts() {
         const Proxy& p = proxies[static_cast<size_t>(pi)];
         const Proxy& q = proxies[static_cast<size_t>(pj)];
         ContactSet set;
-        if (Collide(*p.shape, *q.shape, marginOf(p.body) + marginOf(q.body), set)) {
+        if (Collide(*p.shape, *q.shape, marginOf(p) + marginOf(q), set)) {
             addContacts(set, p.body, q.body, 0.5f * (p.collider->friction + q.collider->friction),
                         0.5f * (p.collider->bounciness + q.collider->bounciness));
         }
@@ -471,7 +493,7 @@ void PhysicsWorld::FindContacts() {
                 continue;
             }
             ContactSet set;
-            if (CollideGround(*p.shape, settings.groundHeight, marginOf(p.body), set)) {
+            if (CollideGround(*p.shape, settings.groundHeight, marginOf(p), set)) {
                 addContacts(set, -1, p.body, 0.5f * (p.collider->friction + settings.groundFriction),
                             0.5f * (p.collider->bounciness + settings.groundBounciness));
             }
@@ -566,7 +588,7 @@ void PhysicsWorld::FindTriggerEntries() {
     for (auto [i, j] : pairs) {
         const Proxy& p = proxies[static_cast<size_t>(i)];
         const Proxy& q = proxies[static_cast<size_t>(j)];
-        if (!(p.trigger || q.trigger) || (p.body < 0 && q.body < 0) || p.body == q.body) {
+        if (!(p.trigger || q.trigger) || (!p.rigidbody && !q.rigidbody) || p.rigidbody == q.rigidbody) {
             continue;
         }
         uint64_t x = p.collider->InstanceId();

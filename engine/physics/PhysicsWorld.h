@@ -133,7 +133,7 @@ private:
     bool ShapeChangedThisStep(Collider& c);
     void DispatchTriggerEntries();
     void NotifyObject(SceneObject& object, const Ref<Collider>& other);
-    bool ShouldCollide(int a, int b);
+    bool ShouldCollide(const Proxy& p, const Proxy& q);
     void ReleaseAll();
 
     Engine* engine = nullptr;

@@ -59,6 +59,62 @@ TEST_F(PhysicsFixture, RestsOnAStaticColliderAndFallsWhenItIsDisabled) {
     EXPECT_NEAR(cup.GetTransform().Position().y, 0.25f, 0.02f);
 }
 
+// A kinematic body that stands still holds what lands on it just as one the solver takes in every
+// step (here by being put back where it stands), a turned one too, and it still never collides
+// with the bodies below it in the hierarchy (the stand-in for joints).
+TEST_F(PhysicsFixture, AStillKinematicBodyHoldsAsOneInTheSolverAndSparesItsOwnBones) {
+    struct Case {
+        const char* name;
+        bool putBack;
+        float tableTurn;
+    };
+    const Case cases[] = {{"still table", false, 0.f},
+                          {"table put back each step", true, 0.f},
+                          {"still turned table", false, 20.f},
+                          {"turned table put back each step", true, 20.f}};
+    std::vector<std::pair<Rigidbody*, Vec3>> tables;
+    std::vector<SceneObject*> cups;
+    for (const Case& c : cases) {
+        const Vec3 at{10.f * static_cast<float>(cups.size()), 0.5f, 0};
+        SceneObject& table = Object(std::string("Table ") + c.name, at);
+        table.GetTransform().SetEulerAngles({c.tableTurn, 0, 0});
+        Box(table, {4, 1, 4});
+        tables.push_back({c.putBack ? &Body(table, true) : &Body(table, true), at});
+        if (!c.putBack) {
+            tables.back().first = nullptr;
+        }
+        cups.push_back(&Object(std::string("Cup ") + c.name, at + Vec3(0.3f, 1.5f, 0)));
+        Box(*cups.back(), Vec3(0.5f));
+        Body(*cups.back());
+    }
+    for (int step = 0; step < 120; ++step) {
+        for (auto& [body, at] : tables) {
+            if (body) {
+                body->MovePosition(at);
+            }
+        }
+        Steps(1);
+    }
+    std::vector<Vec3> landed;
+    for (size_t i = 0; i < cups.size(); ++i) {
+        landed.push_back(cups[i]->GetTransform().Position() - tables[i].second);
+    }
+    EXPECT_GT(landed[0].y, 0.7f) << "the cup rests on the table";
+    EXPECT_LT(glm::length(landed[1] - landed[0]), 1e-4f) << cases[0].name;
+    EXPECT_LT(glm::length(landed[3] - landed[2]), 1e-4f) << cases[2].name;
+
+    world.SetGroundEnabled(false);
+    SceneObject& figure = Object("Figure", {0, 20, 10});
+    Box(figure, {2, 2, 2});
+    Body(figure, true);
+    SceneObject& bone = Object("Bone", {0, 20.6f, 10}, &figure.GetTransform()); // near its parent's top
+    Sphere(bone, 0.3f);
+    Body(bone);
+    Steps(60);
+    EXPECT_LT(bone.GetTransform().Position().y, 18.f) << "the bone falls out of its still parent unpushed";
+    EXPECT_EQ(figure.GetTransform().Position(), Vec3(0, 20, 10));
+}
+
 TEST_F(PhysicsFixture, GroundPlaneCanBeSwitchedOff) {
     world.SetGroundEnabled(false);
     SceneObject& o = Object("O", {0, 1, 0});
@@ -131,7 +187,8 @@ TEST_F(PhysicsFixture, ScatteredPiecesSettleOnTheGroundAndSleep) {
     SceneObject& bin = Object("Bin", {0, 0, 0});
     std::vector<Rigidbody*> pieces;
     for (int i = 0; i < 6; ++i) {
-        SceneObject& piece = Object("Piece", {0.f, 0.15f + 0.31f * static_cast<float>(i), 0}, &bin.GetTransform());
+        SceneObject& piece =
+            Object("Piece", {0.f, 0.15f + 0.31f * static_cast<float>(i), 0}, &bin.GetTransform());
         Box(piece, {0.6f, 0.3f, 0.6f});
         Rigidbody& body = Body(piece, true);
         body.useGravity = false;
