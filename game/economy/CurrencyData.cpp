@@ -42,6 +42,11 @@ double CurrencyData::SetCurrency(double amount, bool isAnimated) const {
 
 double CurrencyData::SetCurrency(double amount, Engine::Vec2 senderPos,
                                  std::function<void()> onComplete) const {
+    return SetCurrency(amount, Engine::Vec3(senderPos, 0.f), std::move(onComplete));
+}
+
+double CurrencyData::SetCurrency(double amount, Engine::Vec3 senderPos,
+                                 std::function<void()> onComplete) const {
     const double old = Currency();
     Store(amount);
     const double stored = Currency();

@@ -21,7 +21,7 @@ namespace BrindleGames::Currency {
 class CurrencyData final : public Engine::Asset {
 public:
     using FlowCallback =
-        std::function<void(double delta, Engine::Vec2 senderPos, std::function<void()> onComplete)>;
+        std::function<void(double delta, Engine::Vec3 senderPos, std::function<void()> onComplete)>;
 
     // Editor-set.
     std::string key;
@@ -70,10 +70,16 @@ public:
     // Stores amount and hands the change to the flight callback, whose receiver tells the plain
     // listeners when the icons arrive. With no flight holder nobody hears and onComplete is dropped.
     double SetCurrency(double amount, Engine::Vec2 senderPos, std::function<void()> onComplete) const;
+    // The same from a point of the gameplay world, kept whole: in a 3D level the plain form's
+    // (x, y, 0) is somewhere else (the won coins flew in from behind the camera, not from her).
+    double SetCurrency(double amount, Engine::Vec3 senderPos, std::function<void()> onComplete) const;
     double AddCurrency(double amount, bool isAnimated) const {
         return SetCurrency(Currency() + amount, isAnimated);
     }
     double AddCurrency(double amount, Engine::Vec2 senderPos, std::function<void()> onComplete) const {
+        return SetCurrency(Currency() + amount, senderPos, std::move(onComplete));
+    }
+    double AddCurrency(double amount, Engine::Vec3 senderPos, std::function<void()> onComplete) const {
         return SetCurrency(Currency() + amount, senderPos, std::move(onComplete));
     }
 

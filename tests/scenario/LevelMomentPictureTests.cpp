@@ -351,6 +351,11 @@ protected:
             camera.Add("throw", ABagIsFlyingToAGirl);
             camera.Add("stairs", After("LevelEndTriggeredEvent", 1.6));
             camera.Add("won", After("GameWonEvent", 2.2));
+            // Some way along the flight of the won coins from her to the coin panel.
+            camera.Add("coins-flying", [flying = 0.0](Runner::Session& s) mutable {
+                flying = s.GetEngine().Find("CurrencyIcon") ? flying + s.GetOptions().frameTime : 0.0;
+                return flying >= 0.45;
+            });
         }));
     }
     static void TearDownTestSuite() { played.reset(); }
@@ -463,6 +468,43 @@ TEST_F(WonLevel1, TheWonScreenShowsItsCoins) {
     }
     EXPECT_GT(DistinctColours(p.image), 30u);
     EXPECT_GT(CoinShare(p.image, {}), 0.0008f) << "no coins on the won screen";
+}
+
+TEST_F(WonLevel1, TheWonCoinsFlyFromHerToTheCoinPanel) {
+    const Picture& p = Moment("coins-flying");
+    if (p.frame < 0) {
+        return;
+    }
+    ASSERT_GE(p.shopper.z, 0.f) << "she is out of view";
+    // From where she stands to the panel's icon, leaving out both ends and the callout's own coin.
+    const HudElements::Element panel =
+        HudElements::Find("windows/GameWonWindow", "Content/CurrencyPanel/Icon");
+    const HudElements::Element callout = HudElements::Find("windows/GameWonWindow", "Content/Callout");
+    ASSERT_TRUE(panel.found && callout.found);
+    auto fraction = [](const HudElements::Box& b) {
+        return Region{b.x0 / HudElements::CanvasWidth, 1.f - b.y1 / HudElements::CanvasHeight,
+                      b.x1 / HudElements::CanvasWidth, 1.f - b.y0 / HudElements::CanvasHeight};
+    };
+    const Region end = fraction(panel.box), skip = fraction(callout.box);
+    const float startX = p.shopper.x / static_cast<float>(Width),
+                startY = p.shopper.y / static_cast<float>(Height);
+    const Region between{std::min(startX, end.x0) - 0.1f, end.y1 + 0.03f, std::max(startX, end.x1) + 0.1f,
+                         startY - 0.06f};
+    ASSERT_LT(between.y0, between.y1) << "she stands level with the panel";
+    // A coin is a round patch of gold; confetti pieces, some of them gold too, are specks. Blocks of
+    // about half a coin's width are tried across the region.
+    const float block = 0.025f;
+    int coins = 0;
+    for (float y = between.y0; y + block <= between.y1; y += block / 2.f) {
+        for (float x = std::max(0.f, between.x0); x + block <= std::min(1.f, between.x1); x += block / 2.f) {
+            const float cx = x + block / 2.f, cy = y + block / 2.f;
+            if (cx >= skip.x0 && cx <= skip.x1 && cy >= skip.y0 && cy <= skip.y1) {
+                continue;
+            }
+            coins += CoinShare(p.image, {x, y, x + block, y + block}) > 0.5f ? 1 : 0;
+        }
+    }
+    EXPECT_GE(coins, 1) << "no coins between her and the panel in flight";
 }
 
 // Level 1 at phone size (540×960), for the texts and icons that only show on the way: the turn

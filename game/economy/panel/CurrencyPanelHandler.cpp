@@ -34,7 +34,7 @@ void CurrencyPanelHandler::OnEnable() {
     }
     if (currencyData->WillTrackFlow()) {
         currencyData->HoldFlow(this,
-                               [self](double delta, Engine::Vec2 from, std::function<void()> onComplete) {
+                               [self](double delta, Engine::Vec3 from, std::function<void()> onComplete) {
                                    if (CurrencyPanelHandler* panel = self.Get()) {
                                        panel->OnCurrencyUpdateFlow(delta, from, std::move(onComplete));
                                    }
@@ -124,7 +124,7 @@ void CurrencyPanelHandler::OnIsCurrencyEnoughEvent(const IsCurrencyEnoughEvent& 
     }
 }
 
-void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, Engine::Vec2 from,
+void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, Engine::Vec3 from,
                                                 std::function<void()> onComplete) {
     Engine::Image* icon = currencyImage.Get();
     Engine::RectTransform* target = icon ? icon->GetRectTransform() : nullptr;
@@ -134,8 +134,7 @@ void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, Engine::Vec2 fr
     Utilities::Flows::Currency::CurrencyParticleFlow flow(0.7f, 1.2f, 0.05f, 10, currency);
     Engine::Ref<CurrencyPanelHandler> self(this);
     const CurrencyData* data = currencyData;
-    flow.MoveFromTo(currencyData->IconSprite(), Engine::Vec3(from.x, from.y, 0.f), *target,
-                    GetSceneObject().GetTransform(),
+    flow.MoveFromTo(currencyData->IconSprite(), from, *target, GetSceneObject().GetTransform(),
                     [self, data, onComplete = std::move(onComplete)](std::optional<double> amount) {
                         if (onComplete) {
                             Engine::Guard("currency flight caller", onComplete);

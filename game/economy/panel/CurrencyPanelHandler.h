@@ -36,7 +36,7 @@ public:
     void OnVisibleCurrencyUpdate(double currency, bool isInstant);
     void OnCurrencySpent(const CurrencySpentEvent& e);
     void OnIsCurrencyEnoughEvent(const IsCurrencyEnoughEvent& e);
-    void OnCurrencyUpdateFlow(double currency, Engine::Vec2 from, std::function<void()> onComplete);
+    void OnCurrencyUpdateFlow(double currency, Engine::Vec3 from, std::function<void()> onComplete);
 
 private:
     void OnCurrencyUpdate(double currency);

@@ -110,7 +110,7 @@ void WinCoinsCallout::LateUpdate() {
 Engine::Task WinCoins::Award(int coins) {
     co_await Engine::Seconds(settings->delaySeconds);
     const CurrencyData& currency = *settings->currency;
-    currency.AddCurrency(coins, Engine::Vec2(lastShopperPosition.x, lastShopperPosition.y), {});
+    currency.AddCurrency(coins, lastShopperPosition, {});
 }
 
 } // namespace BrindleGames::Currency

@@ -145,16 +145,19 @@ TEST_F(CurrencyTest, TheFlightFormTellsOnlyTheFlightHolder) {
     EXPECT_FALSE(completed);
 
     double flownDelta = 0;
-    Engine::Vec2 from(0);
-    coin.OnCurrencyUpdateFlow = [&](double delta, Engine::Vec2 senderPos, std::function<void()> onComplete) {
+    Engine::Vec3 from(0);
+    coin.OnCurrencyUpdateFlow = [&](double delta, Engine::Vec3 senderPos, std::function<void()> onComplete) {
         flownDelta = delta;
         from = senderPos;
         onComplete();
     };
     EXPECT_EQ(coin.AddCurrency(10, Engine::Vec2(3, 4), [&] { completed = true; }), 50.0);
     EXPECT_EQ(flownDelta, 10.0);
-    EXPECT_EQ(from, Engine::Vec2(3, 4));
+    EXPECT_EQ(from, Engine::Vec3(3, 4, 0));
     EXPECT_TRUE(completed);
+    // A point of a 3D level reaches the flight whole: she stands far down the track.
+    EXPECT_EQ(coin.AddCurrency(5, Engine::Vec3(1, 2, 60), {}), 55.0);
+    EXPECT_EQ(from, Engine::Vec3(1, 2, 60));
     EXPECT_TRUE(deltas.empty()) << "the plain listeners hear of it when the icons arrive";
 }
 
