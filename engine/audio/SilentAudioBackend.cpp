@@ -5,37 +5,82 @@
 
 namespace Engine {
 
-bool SilentAudioBackend::Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip, const VoiceSettings& settings) {
+bool SilentAudioBackend::Start(VoiceId id, const std::shared_ptr<const AudioClip>& clip,
+                               const VoiceSettings& settings) {
     if (!clip) {
         return false;
     }
-    voices[id] = Voice{clip, settings, 0.0, false, false};
-    played.push_back({clip->name, clock, settings});
+    if (records.capacity() < RecordCapacity) {
+        records.reserve(RecordCapacity);
+        voices.reserve(VoiceCapacity);
+    }
+    if (Voice* v = FindVoice(id)) {
+        *v = Voice{clip, settings, 0.0, false, false};
+    } else {
+        voices.emplace_back(id, Voice{clip, settings, 0.0, false, false});
+    }
+    Record record{clip, clip->name, clock, settings};
+    if (records.size() < RecordCapacity) {
+        records.push_back(std::move(record));
+    } else {
+        records[next] = std::move(record);
+        next = (next + 1) % RecordCapacity;
+    }
+    ++playCount;
+    if (auto it = playsByClip.find(std::string_view(clip->name)); it != playsByClip.end()) {
+        ++it->second;
+    } else {
+        playsByClip.emplace(clip->name, 1); // once per clip name
+    }
     return true;
 }
 
-void SilentAudioBackend::Stop(VoiceId id) { voices.erase(id); }
+long long SilentAudioBackend::PlayCount(std::string_view clipName) const {
+    auto it = playsByClip.find(clipName);
+    return it == playsByClip.end() ? 0 : it->second;
+}
+
+SilentAudioBackend::Voice* SilentAudioBackend::FindVoice(VoiceId id) {
+    for (auto& [vid, v] : voices) {
+        if (vid == id) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+void SilentAudioBackend::Stop(VoiceId id) {
+    for (size_t i = 0; i < voices.size(); ++i) {
+        if (voices[i].first == id) {
+            if (i + 1 != voices.size()) {
+                voices[i] = std::move(voices.back());
+            }
+            voices.pop_back();
+            return;
+        }
+    }
+}
 
 void SilentAudioBackend::SetPaused(VoiceId id, bool paused) {
-    if (auto it = voices.find(id); it != voices.end()) {
-        it->second.paused = paused;
+    if (Voice* v = FindVoice(id)) {
+        v->paused = paused;
     }
 }
 
 void SilentAudioBackend::Apply(VoiceId id, const VoiceSettings& settings) {
-    if (auto it = voices.find(id); it != voices.end()) {
-        it->second.settings = settings;
+    if (Voice* v = FindVoice(id)) {
+        v->settings = settings;
     }
 }
 
 bool SilentAudioBackend::IsFinished(VoiceId id) const {
-    auto it = voices.find(id);
-    return it == voices.end() || it->second.finished;
+    const Voice* v = Find(id);
+    return !v || v->finished;
 }
 
 double SilentAudioBackend::Position(VoiceId id) const {
-    auto it = voices.find(id);
-    return it == voices.end() ? 0.0 : it->second.position;
+    const Voice* v = Find(id);
+    return v ? v->position : 0.0;
 }
 
 void SilentAudioBackend::Advance(double seconds) {
@@ -61,8 +106,7 @@ void SilentAudioBackend::Advance(double seconds) {
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId id) const {
-    auto it = voices.find(id);
-    return it == voices.end() ? nullptr : &it->second;
+    return const_cast<SilentAudioBackend*>(this)->FindVoice(id);
 }
 
 } // namespace Engine

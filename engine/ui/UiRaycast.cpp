@@ -55,6 +55,14 @@ std::vector<UiRaycastHit> RaycastAll(Engine& engine, Vec2 screen) {
 
 const std::vector<UiRaycastHit>& UiRaycaster::RaycastAll(Engine& engine, Vec2 screen) {
     candidates.clear();
+    // Room for every target at once, taken when the UI grows, so that a pointer moving onto a
+    // deeper stack of elements in a steady frame does not grow the buffers.
+    const size_t targets = engine.Enabled<Graphic>().size();
+    if (candidates.capacity() < targets) {
+        const size_t room = std::max<size_t>(targets * 2, 64);
+        candidates.reserve(room);
+        hits.reserve(room);
+    }
     for (Graphic* g : engine.Enabled<Graphic>()) {
         if (!g->raycastTarget) {
             continue;

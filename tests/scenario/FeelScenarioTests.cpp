@@ -282,6 +282,8 @@ struct HeardPlay {
         for (const TraceEntry& e : s.Trace().Events()) {
             throwsStarted += e.event == "DummyShoppingBagThrowStartedEvent" ? 1 : 0;
         }
+        EXPECT_EQ(static_cast<long long>(device->Played().size()), device->PlayCount())
+            << "the level started more sounds than the device keeps a record of";
         // Each cue by the clip the sound system finds for it.
         for (const std::string* cue :
              {&cues->pickupSound, &cues->throwSound, &cues->hitSound, &cues->warningSound, &cues->caughtSound,

@@ -1,6 +1,5 @@
 #include "game/ui/feedback/EmojiFeedback.h"
 
-#include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 
 #include <array>
@@ -9,11 +8,12 @@ namespace BrindleGames::Feedback {
 
 std::string_view EmojiTypeName(EmojiType type) {
     static constexpr std::array<std::string_view, EmojiTypeCount> names = {
-        "None",       "Shy",          "LipOutFace", "HeartEyes",  "GlassFace", "SphereEyeLaugh",
-        "SlitEye",    "CrySmiling",   "ElipticalEye", "SlitEye2", "SweatingFace", "LoudCrying",
-        "OneEyeSlit", "Muck",         "RollCrySmiling", "SimpleSmile", "Sad"};
+        "None",       "Shy",        "LipOutFace",     "HeartEyes",   "GlassFace",    "SphereEyeLaugh",
+        "SlitEye",    "CrySmiling", "ElipticalEye",   "SlitEye2",    "SweatingFace", "LoudCrying",
+        "OneEyeSlit", "Muck",       "RollCrySmiling", "SimpleSmile", "Sad"};
     const int index = static_cast<int>(type);
-    return index >= 0 && index < EmojiTypeCount ? names[static_cast<size_t>(index)] : std::string_view("Unknown");
+    return index >= 0 && index < EmojiTypeCount ? names[static_cast<size_t>(index)]
+                                                : std::string_view("Unknown");
 }
 
 const EmojiDetail* EmojiSpriteData::GetDetail(EmojiType emojiType) const {
@@ -32,7 +32,6 @@ std::string EmojiSpriteData::GetSprite(EmojiType emojiType) const {
 
 void EmojiFeedback::OnPreAppear() {
     BaseFeedback::OnPreAppear();
-    Engine::Debug::Log(std::string(EmojiTypeName(emojiType)));
     const EmojiDetail* detail = emojiSpriteData ? emojiSpriteData->GetDetail(emojiType) : nullptr;
     if (Engine::Image* picture = image.Get()) {
         picture->sprite = detail ? detail->emojiSprite : std::string();

@@ -1,5 +1,4 @@
 #include "AudioTestSupport.h"
-
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRolloff.h"
 
@@ -42,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GainProduct,
                                            GainCase{0.5f, false, 1.f, 1.f, 0.5f, 0.8f, 0.2f},
                                            GainCase{1.f, true, 1.f, 1.f, 1.f, 1.f, 0.f},
                                            GainCase{1.f, false, 0.f, 1.f, 1.f, 1.f, 0.f},
-                                           GainCase{2.f, false, 1.f, 1.f, 1.f, 1.f, 1.f})); // volume caps at 1
+                                           GainCase{2.f, false, 1.f, 1.f, 1.f, 1.f,
+                                                    1.f})); // volume caps at 1
 
 TEST(AudioMixerGroup, MuteSilencesTheGroupAndItsChildrenAndLoopsAreRefused) {
     auto master = std::make_shared<AudioMixerGroup>("Master");
@@ -83,18 +83,17 @@ TEST_P(Rolloff, AttenuationAtMinAndMaxDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rolloff,
-    ::testing::Values(RolloffCase{AudioRolloffMode::Logarithmic, 0.f, 1.f},
-                      RolloffCase{AudioRolloffMode::Logarithmic, 2.f, 1.f},
-                      RolloffCase{AudioRolloffMode::Logarithmic, 4.f, 0.5f},
-                      RolloffCase{AudioRolloffMode::Logarithmic, 20.f, 0.1f},
-                      RolloffCase{AudioRolloffMode::Logarithmic, 200.f, 0.1f}, // held beyond max
-                      RolloffCase{AudioRolloffMode::Linear, 1.f, 1.f}, RolloffCase{AudioRolloffMode::Linear, 2.f, 1.f},
-                      RolloffCase{AudioRolloffMode::Linear, 11.f, 0.5f},
-                      RolloffCase{AudioRolloffMode::Linear, 20.f, 0.f},
-                      RolloffCase{AudioRolloffMode::Linear, 30.f, 0.f}, RolloffCase{AudioRolloffMode::Custom, 0.f, 1.f},
-                      RolloffCase{AudioRolloffMode::Custom, 2.f, 0.9f}, RolloffCase{AudioRolloffMode::Custom, 10.f, 0.5f},
-                      RolloffCase{AudioRolloffMode::Custom, 20.f, 0.f},
-                      RolloffCase{AudioRolloffMode::Custom, 40.f, 0.f}));
+    ::testing::Values(
+        RolloffCase{AudioRolloffMode::Logarithmic, 0.f, 1.f},
+        RolloffCase{AudioRolloffMode::Logarithmic, 2.f, 1.f},
+        RolloffCase{AudioRolloffMode::Logarithmic, 4.f, 0.5f},
+        RolloffCase{AudioRolloffMode::Logarithmic, 20.f, 0.1f},
+        RolloffCase{AudioRolloffMode::Logarithmic, 200.f, 0.1f}, // held beyond max
+        RolloffCase{AudioRolloffMode::Linear, 1.f, 1.f}, RolloffCase{AudioRolloffMode::Linear, 2.f, 1.f},
+        RolloffCase{AudioRolloffMode::Linear, 11.f, 0.5f}, RolloffCase{AudioRolloffMode::Linear, 20.f, 0.f},
+        RolloffCase{AudioRolloffMode::Linear, 30.f, 0.f}, RolloffCase{AudioRolloffMode::Custom, 0.f, 1.f},
+        RolloffCase{AudioRolloffMode::Custom, 2.f, 0.9f}, RolloffCase{AudioRolloffMode::Custom, 10.f, 0.5f},
+        RolloffCase{AudioRolloffMode::Custom, 20.f, 0.f}, RolloffCase{AudioRolloffMode::Custom, 40.f, 0.f}));
 
 TEST(RolloffCurve, AuthoredKeysAreFollowedAndHeldAtTheEnds) {
     Engine::RolloffCurve curve;
@@ -121,7 +120,7 @@ protected:
     const Engine::VoiceSettings& Heard() {
         source->Play();
         engine.Tick(0.01f);
-        return device->Find(device->Played().size())->settings;
+        return device->Find(static_cast<Engine::VoiceId>(device->PlayCount()))->settings;
     }
     Engine::AudioSource* source = nullptr;
 };
