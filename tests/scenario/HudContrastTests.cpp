@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace HudContrastTest {
@@ -53,8 +55,11 @@ class HudContrast : public testing::TestWithParam<Moment> {};
 
 TEST_P(HudContrast, EveryTextAndIconReachesFourAndAHalfToOneAgainstWhatIsBehindIt) {
     const Moment& m = GetParam();
-    const auto script =
-        std::filesystem::temp_directory_path() / ("bagdash-hud-contrast-" + std::string(m.name) + ".json");
+    // A folder of this process's own: other build trees run this test at the same time.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("bagdash-hud-contrast-" + std::to_string(::getpid()) + "-" + std::string(m.name));
+    std::filesystem::create_directories(folder);
+    const auto script = folder / "input.json";
     Screenshot::Options o;
     o.contentDir = BAGDASH_CONTENT_DIR;
     o.scene = "Boot";
@@ -70,7 +75,7 @@ TEST_P(HudContrast, EveryTextAndIconReachesFourAndAHalfToOneAgainstWhatIsBehindI
         IgnoreDriverLeaks ignore;
         r = Screenshot::Take(o);
     }
-    std::filesystem::remove(script);
+    std::filesystem::remove_all(folder);
     if (r.code == Screenshot::Result::NoGpu) {
         GTEST_SKIP() << "no EGL device for offscreen rendering: " << r.message;
     }
