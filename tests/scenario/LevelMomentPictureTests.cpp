@@ -250,7 +250,7 @@ struct PlayedLevel {
 };
 
 PlayedLevel Play(Bot::PlayStyle style, const std::function<void(MomentCamera&)>& moments, int width = Width,
-                 int height = Height) {
+                 int height = Height, std::string level = "Level1") {
     PlayedLevel out;
     Engine::OffscreenContext context;
     std::string error;
@@ -277,9 +277,9 @@ PlayedLevel Play(Bot::PlayStyle style, const std::function<void(MomentCamera&)>&
     o.seed = 3;
     Runner::Session session(o);
     session.SetInstaller(Runner::InstallGame);
-    session.AddAfterBoot([](Runner::Session&) {
+    session.AddAfterBoot([level](Runner::Session&) {
         if (auto* levels = BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>()) {
-            levels->SetCurrentLevelNumberViaID("Level1");
+            levels->SetCurrentLevelNumberViaID(level);
         }
     });
     if (!session.Boot(error)) {
@@ -507,6 +507,11 @@ TEST_F(WonLevel1, TheWonCoinsFlyFromHerToTheCoinPanel) {
     EXPECT_GE(coins, 1) << "no coins between her and the panel in flight";
 }
 
+// A word the player reads (a stair label's digits, a HUD text) must stand at least this many
+// pixels tall at 540x960: 8 dp on a 360 dp wide phone, the cap height of 12 sp text, the smallest
+// a phone's own interface uses.
+constexpr int MinimumTextPixels = 12;
+
 // Level 1 at phone size (540×960), for the texts and icons that only show on the way: the turn
 // tutorial's wait prompt and the won screen with its coin callout. Each must reach 4.5:1 against
 // the pixels behind it. (The coin icons are left out: their own darker rim reads as what is behind.)
@@ -564,6 +569,23 @@ protected:
         }
     }
 
+    // Every element (template, path) stands at least MinimumTextPixels tall in its rect.
+    void ExpectTallEnough(const std::string& moment,
+                          const std::vector<std::pair<const char*, const char*>>& elements) {
+        const Picture* p = Moment(moment);
+        if (!p) {
+            return;
+        }
+        for (const auto& [key, path] : elements) {
+            const HudElements::Element e = HudElements::Find(key, path);
+            ASSERT_TRUE(e.found) << e.path << " is not in its template";
+            int counted = 0;
+            const Rgb behind = HudElements::Behind(p->image, e, counted);
+            EXPECT_GE(HudElements::InkHeight(p->image, e, behind), MinimumTextPixels)
+                << e.path << " at the " << moment << " moment";
+        }
+    }
+
     static std::unique_ptr<PlayedLevel> played;
 };
 std::unique_ptr<PlayedLevel> LevelOneTextsAtPhoneSize::played;
@@ -581,9 +603,13 @@ TEST_F(LevelOneTextsAtPhoneSize, TheWonScreenAndItsCoinCalloutStandOut) {
                            {"windows/GameWonWindow", "Content/CurrencyPanel/Amount"}});
 }
 
-// The digits of a stair label must stand at least this many pixels tall at 540x960: 8 dp on a
-// 360 dp wide phone, the cap height of 12 sp text, the smallest a phone's own interface uses.
-constexpr int MinimumLabelDigitPixels = 12;
+TEST_F(LevelOneTextsAtPhoneSize, TheWonScreensWordsAreTallEnoughToRead) {
+    ExpectTallEnough("won", {{"windows/GameWonWindow", "Content/Title"},
+                             {"windows/GameWonWindow", "Content/Callout/Multiplier"},
+                             {"windows/GameWonWindow", "Content/Callout/Coins"},
+                             {"windows/GameWonWindow", "Content/NextButton/Label"},
+                             {"windows/GameWonWindow", "Content/CurrencyPanel/Amount"}});
+}
 
 // The colour of the stair labels' plates.
 Rgb PlateColour() {
@@ -591,58 +617,112 @@ Rgb PlateColour() {
     return FromHex(nlohmann::json::parse(in).at("fields").value("color", std::string("#FFFFFF")));
 }
 
-TEST(StairLabelsAtPhoneSize, EachStandsOutOnItsPlateAndIsTallEnoughToRead) {
+// A stair label as measured on one picture: hidden when anything stands in front of its plate.
+struct MeasuredLabel {
+    bool shown = false;
+    float contrast = 0.f;
+    int height = 0;
+    int plate = 0;
+    std::string behind;
+};
+
+std::map<std::string, MeasuredLabel> MeasureLabels(const Picture& p, const Rgb& plate) {
+    std::map<std::string, MeasuredLabel> out;
+    for (const SeenLabel& label : p.stairLabels) {
+        MeasuredLabel& m = out[label.text];
+        // The plate's face without its edges, where the step's own colour bleeds in.
+        const int x0 = static_cast<int>(label.x0) + 2, x1 = static_cast<int>(label.x1) - 2;
+        const int y0 = static_cast<int>(label.y0) + 2, y1 = static_cast<int>(label.y1) - 2;
+        if (!label.inFront || x0 < 0 || y0 < 0 || x1 > p.image.width || y1 > p.image.height || x1 <= x0 ||
+            y1 <= y0) {
+            continue;
+        }
+        int plateShown = 0;
+        ForEachPixel(p.image,
+                     {static_cast<float>(x0) / static_cast<float>(p.image.width),
+                      static_cast<float>(y0) / static_cast<float>(p.image.height),
+                      static_cast<float>(x1) / static_cast<float>(p.image.width),
+                      static_cast<float>(y1) / static_cast<float>(p.image.height)},
+                     [&](const Rgb& px) { plateShown += Near(px, plate, 40.f) ? 1 : 0; });
+        if (plateShown * 2 < (x1 - x0) * (y1 - y0)) {
+            continue;
+        }
+        m.shown = true;
+        int counted = 0;
+        const Rgb behind = HudElements::Behind(p.image, x0, y0, x1, y1, label.colour, counted);
+        m.contrast = Contrast(label.colour, behind);
+        m.behind = Describe(behind);
+        // The whole plate: digits may come near its edges, where only what passes through is cut.
+        m.height = HudElements::InkHeight(p.image, static_cast<int>(label.x0), static_cast<int>(label.y0),
+                                          static_cast<int>(label.x1), static_cast<int>(label.y1), label.colour,
+                                          plate);
+        m.plate = static_cast<int>(label.y1 - label.y0);
+    }
+    return out;
+}
+
+// A level's stairs, pictured at moments of her climb.
+struct Climb {
+    const char* level;
+    std::vector<double> secondsAfterTheStairs;
+    // How many labels may go unseen at every moment (hidden by whoever climbs).
+    int mayStayHidden;
+};
+void PrintTo(const Climb& climb, std::ostream* out) {
+    *out << climb.level;
+}
+
+class StairLabelsAtPhoneSize : public testing::TestWithParam<Climb> {};
+
+// Each label is read at the moment it shows largest as she climbs: it stands out on its plate
+// there, and is tall enough to read.
+TEST_P(StairLabelsAtPhoneSize, EachStandsOutOnItsPlateAndIsTallEnoughToRead) {
+    const Climb& climb = GetParam();
     PlayedLevel played = Play(
         Bot::PlayStyle::Skilled,
-        // At the foot of the stairs, with the guy on top and her bags below the labels.
-        [](MomentCamera& camera) { camera.Add("stairs", After("LevelEndTriggeredEvent", 1.0)); }, 540, 960);
+        [&](MomentCamera& camera) {
+            for (double seconds : climb.secondsAfterTheStairs) {
+                camera.Add("stairs+" + std::to_string(seconds), After("LevelEndTriggeredEvent", seconds));
+            }
+        },
+        540, 960, climb.level);
     if (played.noGpu) {
         GTEST_SKIP() << "no EGL device for offscreen rendering: " << played.problem;
     }
     ASSERT_TRUE(played.problem.empty()) << played.problem;
-    ASSERT_TRUE(played.pictures.count("stairs")) << "she never reached the stairs";
-    const Picture* p = &played.pictures["stairs"];
-    ASSERT_FALSE(p->stairLabels.empty()) << "no stair labels";
+    ASSERT_FALSE(played.pictures.empty()) << "she never reached the stairs";
     const Rgb plate = PlateColour();
-    int checked = 0;
-    std::string hidden;
-    for (const SeenLabel& label : p->stairLabels) {
-        // The plate's face without its edges, where the step's own colour bleeds in.
-        const int x0 = static_cast<int>(label.x0) + 2, x1 = static_cast<int>(label.x1) - 2;
-        const int y0 = static_cast<int>(label.y0) + 2, y1 = static_cast<int>(label.y1) - 2;
-        if (!label.inFront || x0 < 0 || y0 < 0 || x1 > p->image.width || y1 > p->image.height || x1 <= x0 ||
-            y1 <= y0) {
-            continue;
-        }
-        // Whatever stands in front of a plate (her bags, a girl) hides it: it is counted and named.
-        int plateShown = 0, inkTop = -1, inkBottom = -1;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Rgb px = PixelAt(p->image, x, y);
-                plateShown += Near(px, plate, 40.f) ? 1 : 0;
-                if (Contrast(px, plate) > Contrast(px, label.colour)) {
-                    inkTop = inkTop < 0 ? y : inkTop;
-                    inkBottom = y;
-                }
+    std::map<std::string, MeasuredLabel> best;
+    for (const auto& [name, picture] : played.pictures) {
+        ASSERT_FALSE(picture.stairLabels.empty()) << "no stair labels at " << name;
+        for (const auto& [text, seen] : MeasureLabels(picture, plate)) {
+            MeasuredLabel& b = best[text];
+            if (!b.shown || (seen.shown && seen.height > b.height)) {
+                b = seen;
             }
         }
-        if (plateShown * 2 < (x1 - x0) * (y1 - y0)) {
-            hidden += " " + label.text;
+    }
+    int hidden = 0;
+    std::string hiddenNames;
+    for (const auto& [text, label] : best) {
+        if (!label.shown) {
+            ++hidden;
+            hiddenNames += " " + text;
             continue;
         }
-        ++checked;
-        int counted = 0;
-        const Rgb behind = HudElements::Behind(p->image, x0, y0, x1, y1, label.colour, counted);
-        EXPECT_GE(Contrast(label.colour, behind), 4.5f)
-            << "stair label " << label.text << " against " << Describe(behind);
-        const int digits = inkTop < 0 ? 0 : inkBottom - inkTop + 1;
-        EXPECT_GE(digits, MinimumLabelDigitPixels)
-            << "stair label " << label.text << " is " << digits << " px tall on a plate of "
-            << static_cast<int>(label.y1 - label.y0) << " px";
+        EXPECT_GE(label.contrast, 4.5f) << "stair label " << text << " against " << label.behind;
+        EXPECT_GE(label.height, MinimumTextPixels) << "stair label " << text << " is " << label.height
+                                                   << " px tall on a plate of " << label.plate << " px";
     }
-    // Level 1's stairs are all in view at this moment; one may be hidden by whoever climbs.
-    EXPECT_GE(checked + 1, static_cast<int>(p->stairLabels.size())) << "hidden:" << hidden;
+    EXPECT_LE(hidden, climb.mayStayHidden) << "hidden:" << hiddenNames;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortAndTallStairs, StairLabelsAtPhoneSize,
+    // Level 1's five stairs are all in view at its foot, with the guy on top and her bags below
+    // the labels; a ten-stair level's top stairs come into view as the camera climbs with her.
+    testing::Values(Climb{"Level1", {1.0}, 1}, Climb{"Level10", {1.0, 2.0, 3.0, 4.0, 5.0}, 1}),
+    [](const testing::TestParamInfo<Climb>& info) { return std::string(info.param.level); });
 
 TEST(FailedLevel1, TheFailedScreenComesUp) {
     PlayedLevel played = Play(Bot::PlayStyle::Careless, [](MomentCamera& camera) {

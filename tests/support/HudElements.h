@@ -171,6 +171,88 @@ inline Rgb Behind(const Engine::Image8& image, const Element& e, int& counted) {
                   counted);
 }
 
+// How tall a text drawn in `ink` over `background` stands within a rectangle of the picture
+// (pixels, y from the top). A pixel nearer the ink than the background is ink; each connected patch
+// of ink wholly inside the rectangle is a glyph (a patch that reaches the rectangle's edge belongs
+// to something passing through, such as a switch's knob, and a solid round or square patch is a
+// knob or an icon, not a glyph: strokes fill far less of their box); glyphs whose rows overlap make a line,
+// and a line is as tall as its tallest glyph (a capital, a digit, an ascender or a descending
+// letter: never an ascender and a descender together, so lower-case words are not taken for
+// taller than they read). The shortest line's height; 0 without a glyph; specks under 3 px are
+// left out.
+inline int InkHeight(const Engine::Image8& image, int x0, int top, int x1, int bottom, const Rgb& ink,
+                     const Rgb& background) {
+    x0 = std::max(0, x0);
+    x1 = std::min(image.width, x1);
+    top = std::max(0, top);
+    bottom = std::min(image.height, bottom);
+    const int w = x1 - x0, h = bottom - top;
+    if (w <= 0 || h <= 0) {
+        return 0;
+    }
+    std::vector<char> state(static_cast<size_t>(w) * static_cast<size_t>(h), 0); // 0 no ink, 1 ink, 2 seen
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Rgb p = PictureChecks::PixelAt(image, x0 + x, top + y);
+            state[static_cast<size_t>(y * w + x)] =
+                PictureChecks::Contrast(p, background) > PictureChecks::Contrast(p, ink) ? 1 : 0;
+        }
+    }
+    std::vector<std::pair<int, int>> glyphs; // rows, first and last
+    std::vector<std::pair<int, int>> open;
+    for (int start = 0; start < w * h; ++start) {
+        if (state[static_cast<size_t>(start)] != 1) {
+            continue;
+        }
+        int first = h, last = -1, left = w, right = -1, pixels = 0;
+        bool atEdge = false;
+        open.assign(1, {start % w, start / w});
+        state[static_cast<size_t>(start)] = 2;
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            first = std::min(first, y);
+            last = std::max(last, y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            ++pixels;
+            atEdge = atEdge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h && state[static_cast<size_t>(ny * w + nx)] == 1) {
+                    state[static_cast<size_t>(ny * w + nx)] = 2;
+                    open.push_back({nx, ny});
+                }
+            }
+        }
+        const int tall = last - first + 1, wide = right - left + 1;
+        const bool solid = wide * 2 > tall && pixels * 10 > tall * wide * 7;
+        if (!atEdge && !solid && tall >= 3) {
+            glyphs.push_back({first, last});
+        }
+    }
+    std::sort(glyphs.begin(), glyphs.end());
+    int shortest = 0;
+    for (size_t i = 0; i < glyphs.size();) {
+        int lineEnd = glyphs[i].second, tallest = 0;
+        for (; i < glyphs.size() && glyphs[i].first <= lineEnd; ++i) {
+            lineEnd = std::max(lineEnd, glyphs[i].second);
+            tallest = std::max(tallest, glyphs[i].second - glyphs[i].first + 1);
+        }
+        shortest = shortest == 0 ? tallest : std::min(shortest, tallest);
+    }
+    return shortest;
+}
+
+// The same over an element's own rect.
+inline int InkHeight(const Engine::Image8& image, const Element& e, const Rgb& background) {
+    const float sx = static_cast<float>(image.width) / CanvasWidth,
+                sy = static_cast<float>(image.height) / CanvasHeight;
+    return InkHeight(image, static_cast<int>(e.box.x0 * sx), static_cast<int>((CanvasHeight - e.box.y1) * sy),
+                     static_cast<int>(e.box.x1 * sx), static_cast<int>((CanvasHeight - e.box.y0) * sy),
+                     e.colour, background);
+}
+
 // Where a switch moves its state word when off: the element is moved by the difference between
 // the switch's `offTextPosition` and the word's authored position. False when no ToggleSwitch of
 // the template has this element as its `stateText`.
