@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace HudTextHeightTest {
@@ -42,8 +44,11 @@ class HudTextHeight : public testing::TestWithParam<Moment> {};
 
 TEST_P(HudTextHeight, EveryWordIsAtLeastTwelvePixelsTallAtPhoneSize) {
     const Moment& m = GetParam();
-    const auto script =
-        std::filesystem::temp_directory_path() / ("bagdash-hud-text-height-" + std::string(m.name) + ".json");
+    // A folder of this process's own: other build trees run this test at the same time.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("bagdash-hud-text-height-" + std::to_string(::getpid()) + "-" + std::string(m.name));
+    std::filesystem::create_directories(folder);
+    const auto script = folder / "input.json";
     Screenshot::Options o;
     o.contentDir = BAGDASH_CONTENT_DIR;
     o.scene = "Boot";
@@ -59,7 +64,7 @@ TEST_P(HudTextHeight, EveryWordIsAtLeastTwelvePixelsTallAtPhoneSize) {
         IgnoreDriverLeaks ignore;
         r = Screenshot::Take(o);
     }
-    std::filesystem::remove(script);
+    std::filesystem::remove_all(folder);
     if (r.code == Screenshot::Result::NoGpu) {
         GTEST_SKIP() << "no EGL device for offscreen rendering: " << r.message;
     }
