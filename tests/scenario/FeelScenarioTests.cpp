@@ -23,6 +23,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <unistd.h>
 
 using namespace Runner;
 namespace fs = std::filesystem;
@@ -35,8 +36,7 @@ namespace {
 class TeachingLevel {
 public:
     explicit TeachingLevel(float firstTurn = 1.5f, int length = 60) {
-        root = fs::temp_directory_path() /
-               ("bagdash-feel-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+        root = fs::temp_directory_path() / ("bagdash-feel-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::copy(BAGDASH_CONTENT_DIR, root, fs::copy_options::recursive);
         std::ofstream(root / "levels/Teach.json")

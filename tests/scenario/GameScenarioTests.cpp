@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Runner;
 
@@ -25,8 +26,8 @@ class GameScenario : public testing::Test {
 protected:
     std::filesystem::path scriptFile =
         std::filesystem::temp_directory_path() /
-        ("bagdash-scenario-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-         ".json");
+        ("bagdash-scenario-" + std::to_string(::getpid()) + "-" +
+         std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
 
     void TearDown() override { std::filesystem::remove(scriptFile); }
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Runner;
 namespace fs = std::filesystem;
@@ -30,8 +31,7 @@ namespace {
 class LevelFolder {
 public:
     LevelFolder(const std::string& name, const std::string& levelJson) {
-        root = fs::temp_directory_path() / ("bagdash-gameplay-" + name + "-" +
-                                            std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+        root = fs::temp_directory_path() / ("bagdash-gameplay-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::copy(BAGDASH_CONTENT_DIR, root, fs::copy_options::recursive);
         const std::string key = "levels/" + name;
@@ -44,8 +44,7 @@ public:
     }
     // A catalogue of several levels in play order (the first is the one looped back to).
     LevelFolder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& levels) {
-        root = fs::temp_directory_path() / ("bagdash-gameplay-" + name + "-" +
-                                            std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+        root = fs::temp_directory_path() / ("bagdash-gameplay-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::copy(BAGDASH_CONTENT_DIR, root, fs::copy_options::recursive);
         std::string keys;
@@ -219,9 +218,7 @@ TEST_F(GameplayScenario, AGirlStillWithTheGuyAtTheLevelEndFailsIt) {
 
 TEST_F(GameplayScenario, AWonLevelSurvivesAQuitAndARestart) {
     LevelFolder folder("TestQuit", TestLevel("TestQuit", 14, 3, "", "", "", 60.f, 2));
-    const fs::path data =
-        fs::temp_directory_path() /
-        ("bagdash-quit-data-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path data = fs::temp_directory_path() / ("bagdash-quit-data-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     auto currentLevel = [] {

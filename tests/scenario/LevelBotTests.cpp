@@ -15,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -132,7 +133,8 @@ class TargetsFile : public testing::TestWithParam<BadTargets> {};
 TEST_P(TargetsFile, IsRefusedWithTheFileAndThePlace) {
     const BadTargets c = GetParam();
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("bagdash-targets-" + std::string(c.name) + ".json");
+        std::filesystem::temp_directory_path() /
+        ("bagdash-targets-" + std::to_string(::getpid()) + "-" + std::string(c.name) + ".json");
     std::filesystem::remove(path);
     if (c.json) {
         std::ofstream(path) << c.json;

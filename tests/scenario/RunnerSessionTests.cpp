@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace Runner;
 
@@ -16,8 +17,11 @@ public:
     static Session* session;
     void Update() override {
         for (const Engine::PointerEvent& e : GetEngine().Input().events) {
-            const char* phase = e.phase == Engine::PointerPhase::Down ? "Down" : e.phase == Engine::PointerPhase::Up ? "Up" : "Move";
-            session->RecordEvent(std::string("Pointer") + phase, std::to_string(static_cast<int>(e.position.x)));
+            const char* phase = e.phase == Engine::PointerPhase::Down ? "Down"
+                                : e.phase == Engine::PointerPhase::Up ? "Up"
+                                                                      : "Move";
+            session->RecordEvent(std::string("Pointer") + phase,
+                                 std::to_string(static_cast<int>(e.position.x)));
         }
     }
     void OnApplicationPause(bool paused) override { session->RecordEvent(paused ? "Paused" : "Resumed", ""); }
@@ -40,18 +44,17 @@ public:
 class RunnerSession : public testing::Test {
 protected:
     std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("bagdash-runner-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                 ("bagdash-runner-test-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 
     void SetUp() override {
         std::filesystem::create_directories(root / "scenes");
         Write("scenes/build.json", R"({"scenes": [{"name": "Probe", "path": "scenes/Probe.json"}]})");
-        Write("scenes/Probe.json", R"({"objects": [{"name": "Probe", "components": [{"type": "PointerProbe"}]}]})");
+        Write("scenes/Probe.json",
+              R"({"objects": [{"name": "Probe", "components": [{"type": "PointerProbe"}]}]})");
     }
     void TearDown() override { std::filesystem::remove_all(root); }
-    void Write(const std::string& file, const std::string& text) {
-        std::ofstream(root / file) << text;
-    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(root / file) << text; }
     Options MakeOptions() {
         Options o;
         o.contentDir = root.string();
@@ -88,7 +91,8 @@ TEST_F(RunnerSession, PlaysTheInputScriptAndWritesTheTrace) {
     for (const TraceEntry& e : s.Trace().Events()) {
         seen.push_back(std::to_string(e.frame) + " " + e.event + " " + e.payload);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"2 PointerDown 100", "3 PointerMove 150", "5 PointerUp 150", "7 Paused "}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"2 PointerDown 100", "3 PointerMove 150", "5 PointerUp 150",
+                                              "7 Paused "}));
     std::ifstream trace(o.tracePath);
     std::string firstLine;
     std::getline(trace, firstLine);
@@ -165,7 +169,8 @@ TEST_F(RunnerSession, BadSetupIsOneClearError) {
     EXPECT_FALSE(s.Boot(error));
     bool named = false;
     for (const auto& e : log.Entries()) {
-        named |= e.message.find("scenes/Probe.json") != std::string::npos && e.message.find("Nobody") != std::string::npos;
+        named |= e.message.find("scenes/Probe.json") != std::string::npos &&
+                 e.message.find("Nobody") != std::string::npos;
     }
     EXPECT_TRUE(named);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -19,7 +20,8 @@ protected:
 
     void SetUp() override {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("bagdash-analytics-" + std::string(info->name()));
+        folder = fs::temp_directory_path() /
+                 ("bagdash-analytics-" + std::to_string(::getpid()) + "-" + std::string(info->name()));
         fs::remove_all(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
