@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,10 +61,53 @@ void Check(bool loaded, const ContentErrors& errors, const std::string& text) {
     }
 }
 
+// How many inputs the text reader saw and how many of them went on, as JSON, to the loaders. When
+// BAGDASH_FUZZ_TALLY names a file, each process adds one line "<inputs> <loaded>" to it as it ends,
+// so that a parallel run can count what each reader received.
+struct Tally {
+    std::size_t inputs = 0;
+    std::size_t parsed = 0;
+    ~Tally() {
+        if (const char* file = std::getenv("BAGDASH_FUZZ_TALLY"); file != nullptr && *file != '\0') {
+            if (std::FILE* out = std::fopen(file, "a")) {
+                std::fprintf(out, "%zu %zu\n", inputs, parsed);
+                std::fclose(out);
+            }
+        }
+    }
+};
+Tally tally;
+
 } // namespace
+
+#ifdef BAGDASH_LIBFUZZER
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// libFuzzer's byte mutations break the JSON of most inputs, and a broken file never reaches the
+// loaders. Nine mutants in ten are therefore retried until they parse (a few tries at most); the
+// tenth stays as it comes out, for the text reader.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    std::minstd_rand rng(seed);
+    if (rng() % 10 == 0) {
+        return LLVMFuzzerMutate(data, size, maxSize);
+    }
+    const std::string original(reinterpret_cast<const char*>(data), size);
+    std::size_t mutated = size;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::memcpy(data, original.data(), original.size());
+        mutated = LLVMFuzzerMutate(data, original.size(), maxSize);
+        if (Json::accept(data, data + mutated)) {
+            break;
+        }
+    }
+    return mutated;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Registries registries;
+    ++tally.inputs;
     const std::string text(reinterpret_cast<const char*>(data), size);
     ContentErrors parseErrors;
     Json json;
@@ -70,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(false, parseErrors, text);
         return 0;
     }
+    ++tally.parsed;
     ContentLibrary library(EmptyRoot(), registries.components, registries.assets);
     {
         ContentErrors errors;

@@ -80,7 +80,7 @@ if [ "$jobs" -gt 1 ]; then parallel=(-fork="$jobs" -ignore_timeouts=0 -ignore_oo
 readers_of() {
   case "$1" in
   fuzz_readers) echo "save tables in JSON and in binary, Base64, the preference store" ;;
-  fuzz_content) echo "content files: templates, assets and levels, scenes, the build list" ;;
+  fuzz_content) echo "content files: the JSON text reader, then templates, assets and levels, scenes, the build list" ;;
   fuzz_inputs) echo "input scripts" ;;
   esac
 }
@@ -93,6 +93,9 @@ for target in "${targets[@]}"; do
   seeds=("fuzz/corpus/${target#fuzz_}")
   if [ "$target" = fuzz_content ]; then seeds+=(content/levels content/templates content/scenes content/assets); fi
   log="$build/$target.log"
+  # The content target counts, per process, the inputs that went on as JSON to the loaders.
+  rm -f "$build/$target.tally"
+  export BAGDASH_FUZZ_TALLY="$PWD/$build/$target.tally"
   # -rss_limit_mb and -timeout turn a runaway input (memory, a hang) into a finding too.
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     "${parallel[@]}" -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" >"$log" 2>&1 &
@@ -114,5 +117,9 @@ for i in "${!targets[@]}"; do
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
   fi
   echo "fuzz: $target ($(readers_of "$target")): ${runs:-?} executions in ${seconds} s with $jobs process(es), $result"
+  if [ -s "$build/$target.tally" ]; then
+    awk '{ inputs += $1; loaded += $2 } END { printf "fuzz: %s: %d of them parsed and went on to the loaders (%d counted)\n", target, loaded, inputs }' \
+      target="$target" "$build/$target.tally"
+  fi
 done
 exit $status
