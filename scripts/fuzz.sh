@@ -96,8 +96,12 @@ for target in "${targets[@]}"; do
   # The content target counts, per process, the inputs that went on as JSON to the loaders.
   rm -f "$build/$target.tally"
   export BAGDASH_FUZZ_TALLY="$PWD/$build/$target.tally"
+  # Content inputs stop at 16 KB, which every content file but the three largest fits: the loaders'
+  # cost grows with the file, and at 64 KB they got less than half as many inputs.
+  maxLen=65536
+  if [ "$target" = fuzz_content ]; then maxLen=16384; fi
   # -rss_limit_mb and -timeout turn a runaway input (memory, a hang) into a finding too.
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$maxLen" \
     "${parallel[@]}" -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" >"$log" 2>&1 &
   pids+=($!)
 done
