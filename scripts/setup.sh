@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
-  libglfw3-dev libopenal-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb fonts-dejavu-core
+  libglfw3-dev libopenal-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core
 )
 for arg in "$@"; do
   case "$arg" in
