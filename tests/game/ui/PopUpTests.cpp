@@ -237,5 +237,43 @@ TEST_F(FeedbackTests, MissingTemplateAndUnknownEmoji) {
     EXPECT_EQ(data.GetSprite(EmojiType::Shy), "");
 }
 
+// An emoji pops out often during play: it shows its type's art, and writes nothing to the log
+// (a message per pop was a string built on every pop).
+TEST_F(FeedbackTests, AnEmojiShowsItsTypesArtAndLogsNothing) {
+    EmojiSpriteData data;
+    const Engine::Color blue{0.2f, 0.4f, 0.9f, 1.f};
+    data.emojiDetails = {{"emoji/RollCrySmiling", EmojiType::RollCrySmiling, blue, ":'D"},
+                         {"emoji/Shy", EmojiType::Shy, Engine::Color::White(), ""}};
+    auto emojiTemplate =
+        WindowTemplate<EmojiFeedback>("feedback/Emoji", [&data](Engine::SceneObject& root, EmojiFeedback& f) {
+            f.content = root.GetComponent<Engine::RectTransform>();
+            f.image = &root.AddComponent<Engine::Image>();
+            Engine::SceneObject& face = Engine::Engine::Current().CreateObject("Face", &root.GetTransform());
+            face.AddComponent<Engine::RectTransform>();
+            f.faceText = &face.AddComponent<Engine::Text>();
+            f.emojiSpriteData = &data;
+        });
+    struct Case {
+        EmojiType type;
+        const char* sprite;
+        const char* face;
+        float alpha; // a type without art shows nothing
+    };
+    for (Case c : {Case{EmojiType::RollCrySmiling, "emoji/RollCrySmiling", ":'D", 1.f},
+                   Case{EmojiType::Shy, "emoji/Shy", "", 1.f}, Case{EmojiType::Muck, "", "", 0.f}}) {
+        Engine::LogCapture log;
+        EmojiFeedback* f = Feedbacks().Create<EmojiFeedback>(nullptr, emojiTemplate.get());
+        ASSERT_NE(f, nullptr);
+        f->SetEmojiType(c.type);
+        IWindowExtentions::Show(f);
+        EXPECT_EQ(f->image.Get()->sprite, c.sprite);
+        EXPECT_EQ(f->faceText.Get()->GetText(), c.face);
+        EXPECT_FLOAT_EQ(f->image.Get()->color.a, c.alpha);
+        EXPECT_TRUE(log.Entries().empty())
+            << EmojiTypeName(c.type) << " logged " << log.Entries().front().message;
+        Engine::ObjectPool::Of(*engine).Despawn(f->GetSceneObject());
+    }
+}
+
 } // namespace
 } // namespace UiTests
