@@ -654,8 +654,8 @@ std::map<std::string, MeasuredLabel> MeasureLabels(const Picture& p, const Rgb& 
         m.behind = Describe(behind);
         // The whole plate: digits may come near its edges, where only what passes through is cut.
         m.height = HudElements::InkHeight(p.image, static_cast<int>(label.x0), static_cast<int>(label.y0),
-                                          static_cast<int>(label.x1), static_cast<int>(label.y1), label.colour,
-                                          plate);
+                                          static_cast<int>(label.x1), static_cast<int>(label.y1),
+                                          label.colour, plate);
         m.plate = static_cast<int>(label.y1 - label.y0);
     }
     return out;
@@ -664,6 +664,7 @@ std::map<std::string, MeasuredLabel> MeasureLabels(const Picture& p, const Rgb& 
 // A level's stairs, pictured at moments of her climb.
 struct Climb {
     const char* level;
+    size_t stairs;
     std::vector<double> secondsAfterTheStairs;
     // How many labels may go unseen at every moment (hidden by whoever climbs).
     int mayStayHidden;
@@ -682,7 +683,9 @@ TEST_P(StairLabelsAtPhoneSize, EachStandsOutOnItsPlateAndIsTallEnoughToRead) {
         Bot::PlayStyle::Skilled,
         [&](MomentCamera& camera) {
             for (double seconds : climb.secondsAfterTheStairs) {
-                camera.Add("stairs+" + std::to_string(seconds), After("LevelEndTriggeredEvent", seconds));
+                camera.Add(std::string(climb.level) + "-climb-" +
+                               std::to_string(static_cast<int>(seconds * 10.0)),
+                           After("LevelEndTriggeredEvent", seconds));
             }
         },
         540, 960, climb.level);
@@ -714,6 +717,7 @@ TEST_P(StairLabelsAtPhoneSize, EachStandsOutOnItsPlateAndIsTallEnoughToRead) {
         EXPECT_GE(label.height, MinimumTextPixels) << "stair label " << text << " is " << label.height
                                                    << " px tall on a plate of " << label.plate << " px";
     }
+    EXPECT_EQ(best.size(), climb.stairs) << "stair labels drawn";
     EXPECT_LE(hidden, climb.mayStayHidden) << "hidden:" << hiddenNames;
 }
 
@@ -721,7 +725,7 @@ INSTANTIATE_TEST_SUITE_P(
     ShortAndTallStairs, StairLabelsAtPhoneSize,
     // Level 1's five stairs are all in view at its foot, with the guy on top and her bags below
     // the labels; a ten-stair level's top stairs come into view as the camera climbs with her.
-    testing::Values(Climb{"Level1", {1.0}, 1}, Climb{"Level10", {1.0, 2.0, 3.0, 4.0, 5.0}, 1}),
+    testing::Values(Climb{"Level1", 5, {1.0}, 1}, Climb{"Level10", 10, {1.0, 2.0, 3.0, 4.0, 5.0}, 1}),
     [](const testing::TestParamInfo<Climb>& info) { return std::string(info.param.level); });
 
 TEST(FailedLevel1, TheFailedScreenComesUp) {
