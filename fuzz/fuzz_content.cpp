@@ -35,13 +35,23 @@ struct Registries {
 
 // An empty content folder: keys named by the input resolve to nothing, quickly and without
 // reading the real content again for every input.
+// Removed as the process ends, since a parallel run starts hundreds of processes.
+struct EmptyFolder {
+    std::filesystem::path path;
+    EmptyFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("bagdash-fuzz-content-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path / "scenes");
+    }
+    ~EmptyFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 const std::string& EmptyRoot() {
-    static const std::string root = [] {
-        auto folder =
-            std::filesystem::temp_directory_path() / ("bagdash-fuzz-content-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "scenes");
-        return folder.string();
-    }();
+    static const EmptyFolder folder;
+    static const std::string root = folder.path.string();
     return root;
 }
 
