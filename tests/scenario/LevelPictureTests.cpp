@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unistd.h>
 
 namespace LevelPictureTest {
 
@@ -66,8 +67,10 @@ void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 class LevelPicture : public testing::TestWithParam<Moment> {
 protected:
+    // Named by process as well: other build trees run this test at the same time.
     std::filesystem::path scriptFile =
-        std::filesystem::temp_directory_path() / ("bagdash-level-picture-" + std::string(GetParam().name) + ".json");
+        std::filesystem::temp_directory_path() /
+        ("bagdash-level-picture-" + std::to_string(::getpid()) + "-" + std::string(GetParam().name) + ".json");
     void TearDown() override { std::filesystem::remove(scriptFile); }
 
     Screenshot::Result Take() {
