@@ -5,6 +5,7 @@
 // opened during play. The coin icon's rim is read against the pill around it.
 #include "app/screenshot/Screenshot.h"
 #include "tests/engine/render/GpuLeaks.h"
+#include "tests/support/BootPicture.h"
 #include "tests/support/HudElements.h"
 
 #include <filesystem>
@@ -55,27 +56,7 @@ class HudContrast : public testing::TestWithParam<Moment> {};
 
 TEST_P(HudContrast, EveryTextAndIconReachesFourAndAHalfToOneAgainstWhatIsBehindIt) {
     const Moment& m = GetParam();
-    // A folder of this process's own: other build trees run this test at the same time.
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("bagdash-hud-contrast-" + std::to_string(::getpid()) + "-" + std::string(m.name));
-    std::filesystem::create_directories(folder);
-    const auto script = folder / "input.json";
-    Screenshot::Options o;
-    o.contentDir = BAGDASH_CONTENT_DIR;
-    o.scene = "Boot";
-    o.frames = m.frames;
-    o.width = Width;
-    o.height = Height;
-    if (*m.script) {
-        std::ofstream(script) << m.script;
-        o.inputScript = script.string();
-    }
-    Screenshot::Result r;
-    {
-        IgnoreDriverLeaks ignore;
-        r = Screenshot::Take(o);
-    }
-    std::filesystem::remove_all(folder);
+    const Screenshot::Result r = BootPicture::Take(m.name, m.frames, m.script, Width, Height);
     if (r.code == Screenshot::Result::NoGpu) {
         GTEST_SKIP() << "no EGL device for offscreen rendering: " << r.message;
     }

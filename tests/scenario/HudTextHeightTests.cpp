@@ -5,6 +5,7 @@
 // (The won screen comes only from a played level: its words are measured with its other moments.)
 #include "app/screenshot/Screenshot.h"
 #include "tests/engine/render/GpuLeaks.h"
+#include "tests/support/BootPicture.h"
 #include "tests/support/HudElements.h"
 
 #include <filesystem>
@@ -44,27 +45,7 @@ class HudTextHeight : public testing::TestWithParam<Moment> {};
 
 TEST_P(HudTextHeight, EveryWordIsAtLeastTwelvePixelsTallAtPhoneSize) {
     const Moment& m = GetParam();
-    // A folder of this process's own: other build trees run this test at the same time.
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("bagdash-hud-text-height-" + std::to_string(::getpid()) + "-" + std::string(m.name));
-    std::filesystem::create_directories(folder);
-    const auto script = folder / "input.json";
-    Screenshot::Options o;
-    o.contentDir = BAGDASH_CONTENT_DIR;
-    o.scene = "Boot";
-    o.frames = m.frames;
-    o.width = Width;
-    o.height = Height;
-    if (*m.script) {
-        std::ofstream(script) << m.script;
-        o.inputScript = script.string();
-    }
-    Screenshot::Result r;
-    {
-        IgnoreDriverLeaks ignore;
-        r = Screenshot::Take(o);
-    }
-    std::filesystem::remove_all(folder);
+    const Screenshot::Result r = BootPicture::Take(m.name, m.frames, m.script, Width, Height);
     if (r.code == Screenshot::Result::NoGpu) {
         GTEST_SKIP() << "no EGL device for offscreen rendering: " << r.message;
     }
