@@ -46,11 +46,8 @@ void PrintTo(const Moment& moment, std::ostream* out) {
     *out << moment.name;
 }
 
-const char* HoldFromTwoSeconds = R"({"units": "fraction", "events": [{"time": 2.0, "press": [0.5, 0.3]}]})";
-// Starts the level, lets go, then taps the settings button (top left; y is up) during play.
-const char* SettingsDuringPlay = R"({"units": "fraction", "events": [
-    {"time": 2.0, "press": [0.5, 0.3]}, {"time": 2.6, "release": true},
-    {"time": 3.0, "press": [0.111, 0.932]}, {"time": 3.1, "release": true}]})";
+using BootPicture::HoldFromTwoSeconds;
+using BootPicture::SettingsDuringPlay;
 
 class HudContrast : public testing::TestWithParam<Moment> {};
 

@@ -13,6 +13,14 @@
 
 namespace BootPicture {
 
+// Input scripts of the moments the HUD checks look at.
+inline constexpr const char* HoldFromTwoSeconds =
+    R"({"units": "fraction", "events": [{"time": 2.0, "press": [0.5, 0.3]}]})";
+// Starts the level, lets go, then taps the settings button (top left; y is up) during play.
+inline constexpr const char* SettingsDuringPlay = R"({"units": "fraction", "events": [
+    {"time": 2.0, "press": [0.5, 0.3]}, {"time": 2.6, "release": true},
+    {"time": 3.0, "press": [0.111, 0.932]}, {"time": 3.1, "release": true}]})";
+
 // The script goes into a folder of this process's own (other build trees run the same tests at the
 // same time) and is removed once the picture is taken.
 inline Screenshot::Result Take(const std::string& name, long long frames, const char* script, int width,
