@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/flow/ILevelController.h"
+#include "game/flow/ILoadingApperable.h"
 #include "game/flow/ILevelSystem.h"
 #include "game/flow/ISceneSystem.h"
 #include "game/flow/Level.h"
@@ -21,7 +22,7 @@ namespace BrindleGames::Levels {
 ILevelSystem* FindLevelSystem();
 Scenes::ISceneSystem* FindSceneSystem();
 
-template <class T> class BaseLevelController : public Engine::Component, public ILevelController {
+template <class T> class BaseLevelController : public Engine::Component, public ILevelController, public Windows::ILoadingApperable {
 public:
     const Scenes::SceneReference& SceneReference() const { return sceneReference; }
     T* CurrentLevel() const { return currentLevel; }
@@ -47,10 +48,10 @@ public:
         }
     }
 
-    Engine::Task AppearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType) {
+    Engine::Task AppearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType) override {
         return Flow::AppearLoadingCover(loadingWindow, loadingType);
     }
-    Engine::Task DisappearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType) {
+    Engine::Task DisappearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType) override {
         return Flow::DisappearLoadingCover(loadingWindow, loadingType);
     }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "game/flow/ILoadingApperable.h"
 #include "game/flow/ISceneSystem.h"
 #include "game/framework/BaseSystem.h"
 
@@ -13,7 +14,7 @@
 
 namespace BrindleGames::Scenes {
 
-class SceneSystem final : public BaseSystem<SceneSystem>, public ISceneSystem {
+class SceneSystem final : public BaseSystem<SceneSystem>, public ISceneSystem, public Windows::ILoadingApperable {
 public:
     // Editor-set.
     std::vector<SceneReference> permanentScenes;
@@ -33,8 +34,8 @@ public:
 
     // The loading-cover contract: in (and wait until visible) for InAndOut and InOnly; out, left
     // active, (and wait until hidden) for InAndOut and OutOnly; otherwise done at once.
-    Engine::Task AppearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType);
-    Engine::Task DisappearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType);
+    Engine::Task AppearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType) override;
+    Engine::Task DisappearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType) override;
 
     // The names of the scenes this system opened, as passed in; entry i is scene order i.
     const std::vector<std::string>& ActiveScenes() const { return activeScenes; }

@@ -1,9 +1,10 @@
 #include "LevelFixture.h"
 
 #include "game/flow/GamePlayPoolSystem.h"
-#include "game/flow/LoadingCover.h"
+#include "game/flow/ILoadingApperable.h"
 
 #include <optional>
+#include <tuple>
 
 using namespace BrindleGames;
 using namespace BrindleGames::Levels;
@@ -139,47 +140,74 @@ TEST_F(LevelLoad, PoolsAreSweptWithTheLevel) {
 
 namespace {
 
-// Which loading types bring the cover in and take it out, and that each half waits for its fade.
+// Which loading types bring the cover in and take it out, and that each half waits for its fade:
+// the same for every part that loads behind the cover, reached through the cover contract.
 struct CoverCase {
     Windows::LoadingType type;
     bool comesIn;
     bool goesOut;
 };
+enum class Loader { DefaultLevelController, BonusLevelController, SceneSystem };
 
-class LoadingCoverContract : public FlowTest::FlowFixture, public testing::WithParamInterface<CoverCase> {};
+class LoadingCoverContract : public FlowTest::LevelFixture,
+                             public testing::WithParamInterface<std::tuple<CoverCase, Loader>> {
+protected:
+    Windows::ILoadingApperable& Implementer() {
+        Engine::Engine& e = *engine;
+        switch (std::get<1>(GetParam())) {
+        case Loader::DefaultLevelController:
+            return *e.FindFirstOfType<DefaultLevelController>();
+        case Loader::BonusLevelController:
+            return *e.FindFirstOfType<BonusLevelController>();
+        case Loader::SceneSystem:
+            break;
+        }
+        return *sceneSystem;
+    }
+};
 
 TEST_P(LoadingCoverContract, OnlyTheNamedHalvesTouchTheCoverAndEachWaitsForIt) {
+    const CoverCase c = std::get<0>(GetParam());
+    MakeCatalogue(4);
     Boot();
+    SetUpScenes();
+    AddLevelSystem();
+    Frames(8); // the first level's own load is done
+    screens.calls.clear();
+    screens.coverVisible = false;
+    Windows::ILoadingApperable& loader = Implementer();
     auto& host = engine->CreateObject("Host").AddComponent<Engine::Component>();
     auto& cover = engine->CreateObject("LoadingWindow").AddComponent<Engine::Component>();
-    Engine::TaskHandle in = host.StartTask(Flow::AppearLoadingCover(&cover, GetParam().type));
-    EXPECT_EQ(in.IsRunning(), GetParam().comesIn) << "waits until the cover is visible";
+    Engine::TaskHandle in = host.StartTask(loader.AppearLoadingWindow(&cover, c.type));
+    EXPECT_EQ(in.IsRunning(), c.comesIn) << "waits until the cover is visible";
     Frames(2);
     EXPECT_FALSE(in.IsRunning());
-    EXPECT_EQ(screens.coverVisible, GetParam().comesIn);
+    EXPECT_EQ(screens.coverVisible, c.comesIn);
     screens.coverVisible = true;
-    Engine::TaskHandle out = host.StartTask(Flow::DisappearLoadingCover(&cover, GetParam().type));
-    EXPECT_EQ(out.IsRunning(), GetParam().goesOut);
+    Engine::TaskHandle out = host.StartTask(loader.DisappearLoadingWindow(&cover, c.type));
+    EXPECT_EQ(out.IsRunning(), c.goesOut);
     Frames(2);
     EXPECT_FALSE(out.IsRunning());
-    EXPECT_EQ(screens.coverVisible, !GetParam().goesOut);
+    EXPECT_EQ(screens.coverVisible, !c.goesOut);
     std::vector<std::string> expected;
-    if (GetParam().comesIn) {
+    if (c.comesIn) {
         expected.push_back("cover in");
     }
-    if (GetParam().goesOut) {
+    if (c.goesOut) {
         expected.push_back("cover out");
     }
     EXPECT_EQ(screens.calls, expected);
     // No cover: nothing to wait for.
-    EXPECT_FALSE(host.StartTask(Flow::AppearLoadingCover(nullptr, Windows::LoadingType::InAndOut)).IsRunning());
-    EXPECT_FALSE(host.StartTask(Flow::DisappearLoadingCover(nullptr, Windows::LoadingType::InAndOut)).IsRunning());
+    EXPECT_FALSE(host.StartTask(loader.AppearLoadingWindow(nullptr, Windows::LoadingType::InAndOut)).IsRunning());
+    EXPECT_FALSE(host.StartTask(loader.DisappearLoadingWindow(nullptr, Windows::LoadingType::InAndOut)).IsRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, LoadingCoverContract,
-                         testing::Values(CoverCase{Windows::LoadingType::InAndOut, true, true},
-                                         CoverCase{Windows::LoadingType::InOnly, true, false},
-                                         CoverCase{Windows::LoadingType::OutOnly, false, true},
-                                         CoverCase{Windows::LoadingType::None, false, false}));
+                         testing::Combine(testing::Values(CoverCase{Windows::LoadingType::InAndOut, true, true},
+                                                          CoverCase{Windows::LoadingType::InOnly, true, false},
+                                                          CoverCase{Windows::LoadingType::OutOnly, false, true},
+                                                          CoverCase{Windows::LoadingType::None, false, false}),
+                                          testing::Values(Loader::DefaultLevelController,
+                                                          Loader::BonusLevelController, Loader::SceneSystem)));
 
 } // namespace
