@@ -156,6 +156,54 @@ TEST(TryGetJson, FallsBackToTheDefaultOnAnythingButAValidValue) {
               (std::map<std::string, int>{{"RateUsLevel", 4}}));
 }
 
+// A value of the wrong kind, or one the type cannot hold, is no value: it must never come back
+// changed into something else (2.7 as 2, true as 1, a wrapped-round number).
+TEST(TryGetJson, AValueOfTheWrongKindOrOutOfRangeGivesTheDefault) {
+    using R = RemoteConfigurationSystem;
+    struct IntCase {
+        const char* json;
+        int expected;
+    };
+    for (const IntCase& c : {IntCase{"2.7", 7}, IntCase{"2.0", 7}, IntCase{"true", 7}, IntCase{"\"3\"", 7},
+                             IntCase{"3000000000", 7}, IntCase{"-3000000000", 7}, IntCase{"1e300", 7},
+                             IntCase{"null", 7}, IntCase{"[3]", 7}, IntCase{"-4", -4},
+                             IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", -2147483647 - 1}}) {
+        EXPECT_EQ(R::TryGetJson<int>(c.json, 7), c.expected) << "int from " << c.json;
+    }
+    struct UnsignedCase {
+        const char* json;
+        unsigned expected;
+    };
+    for (const UnsignedCase& c : {UnsignedCase{"-1", 7u}, UnsignedCase{"4294967296", 7u}, UnsignedCase{"1.5", 7u},
+                                  UnsignedCase{"4294967295", 4294967295u}, UnsignedCase{"0", 0u}}) {
+        EXPECT_EQ(R::TryGetJson<unsigned>(c.json, 7u), c.expected) << "unsigned from " << c.json;
+    }
+    struct FloatCase {
+        const char* json;
+        float expected;
+    };
+    for (const FloatCase& c : {FloatCase{"1e300", 7.f}, FloatCase{"-1e300", 7.f}, FloatCase{"false", 7.f},
+                               FloatCase{"2.5", 2.5f}, FloatCase{"3", 3.f}}) {
+        EXPECT_EQ(R::TryGetJson<float>(c.json, 7.f), c.expected) << "float from " << c.json;
+    }
+    EXPECT_EQ(R::TryGetJson<double>("1e300", 7.0), 1e300) << "a double holds it";
+    EXPECT_EQ(R::TryGetJson<long long>("3000000000", 7LL), 3000000000LL);
+    struct BoolCase {
+        const char* json;
+        bool expected;
+    };
+    for (const BoolCase& c : {BoolCase{"1", true}, BoolCase{"0", true}, BoolCase{"\"false\"", true},
+                              BoolCase{"false", false}}) {
+        EXPECT_EQ(R::TryGetJson<bool>(c.json, true), c.expected) << "bool from " << c.json;
+    }
+    EXPECT_EQ(R::TryGetJson<std::string>("12", std::string("none")), "none");
+    // One bad item spoils the whole value rather than slipping through converted.
+    const std::map<std::string, int> fallback{{"RateUsLevel", 2}};
+    EXPECT_EQ((R::TryGetJson<std::map<std::string, int>>(R"({"RateUsLevel": 2.7})", fallback)), fallback);
+    EXPECT_EQ((R::TryGetJson<std::vector<int>>("[1, 2, true]", {9})), (std::vector<int>{9}));
+    EXPECT_EQ((R::TryGetJson<std::vector<int>>("[1, 2, 3]", {9})), (std::vector<int>{1, 2, 3}));
+}
+
 // The authored objects and assets of this folder load with the registrations it hands the lead.
 TEST(EconomyContent, TemplatesAndAssetsLoad) {
     Engine::ComponentRegistry components;
