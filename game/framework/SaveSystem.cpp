@@ -369,6 +369,7 @@ void SaveSystem::Read() {
         saveData.emplace();
         Engine::Debug::Log("First run...");
     }
+    stored = *saveData;
 }
 
 void SaveSystem::KeepDamagedCopies(SaveStorage& storage) {
@@ -457,6 +458,9 @@ bool SaveSystem::Write() {
     if (!damagedBackupInPlace) {
         storage->Preferences().SetString(SavePrefsBackupKey(), Engine::Base64::Encode(bytes));
     }
+    if (written || !damagedBackupInPlace) {
+        stored = Table();
+    }
     return written;
 }
 
@@ -518,16 +522,37 @@ Engine::Task SaveSystem::PeriodicSave() {
     }
 }
 
+bool SaveSystem::SaveAllIfChanged() {
+    SaveAll();
+    if (stored && *stored == Table()) {
+        return false;
+    }
+    Write();
+    FlushPreferences();
+    return true;
+}
+
 void SaveSystem::OnApplicationPause(bool paused) {
     if (paused) {
         SaveAll();
         Write();
         FlushPreferences();
+        return;
+    }
+    // Reading now would put the save made on the way out back over whatever the game did since.
+    if (SaveAllIfChanged()) {
+        Engine::Debug::Log("Saving what changed while in the background...");
     } else {
         Read();
         LoadAll();
-        StartPeriodicSave();
     }
+    StartPeriodicSave();
+}
+
+void SaveSystem::OnApplicationQuit() {
+    // A quit in the background does not go there again, so nothing else writes what the game did
+    // since it went there.
+    SaveAllIfChanged();
 }
 
 } // namespace Save

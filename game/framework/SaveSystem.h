@@ -84,7 +84,11 @@ public:
     static void ResetForNewEngine();
 
     void Initialize() override;
+    // Going to the background saves. Coming back reads the save again, unless the game went on
+    // while in the background (the desktop and headless platforms keep it running): then what
+    // changed is written instead, never read over. A quit after such changes writes them too.
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     // One of the two stored copies, file or backup, as a read found it.
@@ -111,8 +115,13 @@ private:
     void KeepDamagedCopies(SaveStorage& storage);
     void StartPeriodicSave();
     Engine::Task PeriodicSave();
+    // Collects every system's saved fields and writes them when they differ from what is stored.
+    // Returns true when it wrote.
+    bool SaveAllIfChanged();
 
     std::optional<Engine::Record> saveData;
+    // The table as it was last read from or written to storage: what a Read would bring back.
+    std::optional<Engine::Record> stored;
     bool isFirstRun = false;
     std::int64_t generation = 0;
     int readsDone = 0;

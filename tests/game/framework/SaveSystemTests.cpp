@@ -186,24 +186,59 @@ TEST_F(SaveSystemTest, PauseWritesAndResumeReloadsEverySystem) {
     ProgressSystem& p = Progress();
     p.level = 4;
     engine->SetApplicationPaused(true);
-    p.level = 99; // changed while in the background, never saved
+    const int loadsBefore = p.postLoads;
     Engine::LogCapture capture;
     engine->SetApplicationPaused(false);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Log, "Loading from local..."));
     EXPECT_EQ(p.level, 4);
+    EXPECT_EQ(p.postLoads, loadsBefore + 1);
     EXPECT_TRUE(Save().IsPeriodicSaveRunning());
 }
 
-TEST_F(SaveSystemTest, ResumeOnAFirstRunLoadsNothingUntilTheNextLaunch) {
+// The desktop and headless platforms keep the game running in the background: what it did there
+// is neither read over on coming back nor lost by quitting from there, on a first run or not.
+TEST_F(SaveSystemTest, WhatChangesInTheBackgroundIsKept) {
+    const struct {
+        const char* label;
+        bool firstRun;
+        bool quitInTheBackground;
+    } cases[] = {
+        {"resume", false, false},
+        {"resume on a first run", true, false},
+        {"quit in the background", false, true},
+        {"quit in the background on a first run", true, true},
+    };
+    for (const auto& c : cases) {
+        Shutdown();
+        std::filesystem::remove(SaveFile());
+        std::filesystem::remove(folder.FilePath("prefs.json"));
+        if (!c.firstRun) {
+            PlayToLevelSeven();
+        }
+        Boot();
+        Progress().level = 4;
+        engine->SetApplicationPaused(true);
+        Progress().level = 99; // a level played while in the background
+        if (c.quitInTheBackground) {
+            engine->Quit();
+        } else {
+            engine->SetApplicationPaused(false);
+            EXPECT_EQ(Progress().level, 99) << c.label;
+            EXPECT_TRUE(Save().IsPeriodicSaveRunning()) << c.label;
+        }
+        // The next launch (the fixture takes the save system out before it stops this one).
+        Boot();
+        EXPECT_EQ(Progress().level, 99) << c.label;
+    }
+}
+
+TEST_F(SaveSystemTest, AQuitThatChangedNothingSinceThePauseWritesNothingMore) {
     Boot();
-    ProgressSystem& p = Progress();
-    p.level = 4;
-    engine->SetApplicationPaused(true);
-    p.level = 99;
-    engine->SetApplicationPaused(false);
-    EXPECT_EQ(p.level, 99);
-    Boot();
-    EXPECT_EQ(Progress().level, 4);
+    Progress().level = 4;
+    int writes = 0;
+    storage->onSaved = [&writes](const Engine::Record&) { ++writes; };
+    engine->Quit();
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(SaveSystemTest, PeriodicSaveEveryNinetySecondsOfScaledTimeOnlyWhenOn) {
