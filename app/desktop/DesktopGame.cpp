@@ -59,6 +59,13 @@ int RunDesktopGame(const std::string& contentDir) {
     if (!HasDisplay()) {
         return NoWindow("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
+    // Before the window: a second copy of the game on the same saves stops here, with no window
+    // flashing up, and touches none of the first one's files.
+    Engine::DataFolder data = Engine::DataFolder::ForProduct(BrindleGames::ProductName);
+    if (!data.IsReady()) {
+        std::fprintf(stderr, "bagdash: %s\n", data.Error().c_str());
+        return 1;
+    }
     Engine::DesktopPlatform platform;
     std::string error;
     if (!platform.Open({}, error)) {
@@ -74,11 +81,6 @@ int RunDesktopGame(const std::string& contentDir) {
         Engine::Debug::LogWarning("no text: " + error);
     }
 
-    Engine::DataFolder data = Engine::DataFolder::ForProduct(BrindleGames::ProductName);
-    if (!data.IsReady()) {
-        std::fprintf(stderr, "bagdash: data folder: %s\n", data.Error().c_str());
-        return 1;
-    }
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
     BrindleGames::RegisterGameContent(components, assets);

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -28,6 +32,57 @@ std::string ProcessEnvironment(std::string_view name) {
     const char* value = std::getenv(std::string(name).c_str());
     return value ? std::string(value) : std::string();
 }
+
+#ifndef __EMSCRIPTEN__
+// Takes the folder's lock for this process and returns its descriptor. -1 with problem set when it
+// cannot be had (busy: another process holds it); -1 without a problem where the file system has no
+// locks at all, which leaves the folder as usable as it was before there was a lock.
+int LockFolder(const std::filesystem::path& folder, bool& busy, std::string& problem) {
+    const std::filesystem::path lockPath = folder / DataFolder::InstanceLockFileName;
+    int fd = -1;
+    do {
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        problem = "cannot open its lock file '" + lockPath.string() + "': " + std::generic_category().message(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        problem = "its lock file '" + lockPath.string() + "' is not a regular file";
+        return -1;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        if (code == EINTR) {
+            continue;
+        }
+        if (code == EWOULDBLOCK) {
+            busy = true;
+            char text[32] = {};
+            const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+            std::string holder;
+            for (ssize_t i = 0; i < got && text[i] >= '0' && text[i] <= '9'; ++i) {
+                holder += text[i];
+            }
+            problem = "it is in use by another running copy of the game" +
+                      (holder.empty() ? std::string() : " (process " + holder + ")") +
+                      "; close that one first, or give this one another data folder";
+        } else if (code != ENOLCK && code != ENOTSUP && code != EOPNOTSUPP && code != ENOSYS && code != EINVAL) {
+            problem = "cannot lock it: " + std::generic_category().message(code);
+        }
+        ::close(fd);
+        return -1;
+    }
+    // Who holds it, for the message the next copy prints.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    return fd;
+}
+#endif
 
 } // namespace
 
@@ -137,9 +192,20 @@ DataFolder DataFolder::Created(const std::filesystem::path& folderPath) {
                           parent.string() + "' to disk: " + std::generic_category().message(code));
         }
     }
-    // Temporary files of writes that a crash interrupted are of no use to anyone.
-    RemoveStaleTemporaryFiles(folderPath);
     DataFolder folder;
+#ifndef __EMSCRIPTEN__
+    bool busy = false;
+    std::string problem;
+    folder.lockFd = LockFolder(folderPath, busy, problem);
+    if (!problem.empty()) {
+        DataFolder refused = Failed("cannot use the data folder '" + folderPath.string() + "': " + problem);
+        refused.inUse = busy;
+        return refused;
+    }
+#endif
+    // Temporary files of writes that a crash interrupted are of no use to anyone; with the lock
+    // held, none of them belongs to a write still going on.
+    RemoveStaleTemporaryFiles(folderPath);
     folder.path = folderPath;
     folder.ready = true;
     return folder;
@@ -147,17 +213,21 @@ DataFolder DataFolder::Created(const std::filesystem::path& folderPath) {
 
 DataFolder::DataFolder(DataFolder&& other) noexcept
     : path(std::move(other.path)), error(std::move(other.error)), ready(std::exchange(other.ready, false)),
-      temporary(std::exchange(other.temporary, false)), afterWrite(std::move(other.afterWrite)) {
+      temporary(std::exchange(other.temporary, false)), inUse(std::exchange(other.inUse, false)),
+      lockFd(std::exchange(other.lockFd, -1)), afterWrite(std::move(other.afterWrite)) {
     other.path.clear();
 }
 
 DataFolder& DataFolder::operator=(DataFolder&& other) noexcept {
     if (this != &other) {
         RemoveIfTemporary();
+        ReleaseLock();
         path = std::move(other.path);
         error = std::move(other.error);
         ready = std::exchange(other.ready, false);
         temporary = std::exchange(other.temporary, false);
+        inUse = std::exchange(other.inUse, false);
+        lockFd = std::exchange(other.lockFd, -1);
         afterWrite = std::move(other.afterWrite);
         other.path.clear();
     }
@@ -166,6 +236,15 @@ DataFolder& DataFolder::operator=(DataFolder&& other) noexcept {
 
 DataFolder::~DataFolder() {
     RemoveIfTemporary();
+    ReleaseLock();
+}
+
+void DataFolder::ReleaseLock() {
+    if (lockFd >= 0) {
+        // Closing the last descriptor of the open file drops its lock.
+        ::close(lockFd);
+        lockFd = -1;
+    }
 }
 
 void DataFolder::RemoveIfTemporary() {

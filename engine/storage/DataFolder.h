@@ -18,7 +18,12 @@ public:
     using AfterWriteHook = std::function<void(const std::filesystem::path& written)>;
 
     // Both ways to open a lasting folder create it if missing (flushing each new folder's parent to
-    // the disk) and remove the temporary files that interrupted writes left in it.
+    // the disk), lock it for this process and remove the temporary files that interrupted writes
+    // left in it. The lock is an OS lock on InstanceLockFileName in the folder, held until this
+    // object goes (the system drops it when the process ends, a crash included): a second running
+    // copy of the game on the same folder gets a folder that is not ready, with InUse() set, and
+    // neither writes there nor removes the first one's files in flight. The web has no such lock
+    // (the page keeps a second tab out itself).
     // The platform's folder for product, created if missing:
     //   desktop: $XDG_DATA_HOME/<product>, or $HOME/.local/share/<product> when XDG_DATA_HOME is
     //            unset, empty or relative (relative values are ignored, as the XDG rules say);
@@ -47,7 +52,11 @@ public:
     DataFolder& operator=(const DataFolder&) = delete;
     ~DataFolder();
 
+    static constexpr std::string_view InstanceLockFileName = "Instance.lock";
+
     bool IsReady() const { return ready; }
+    // Another running process holds the folder's lock; Error() says which one.
+    bool InUse() const { return inUse; }
     const std::string& Error() const { return error; }
     const std::filesystem::path& Path() const { return path; }
     bool IsTemporary() const { return temporary; }
@@ -64,11 +73,14 @@ private:
     static DataFolder Failed(std::string message);
     static DataFolder Created(const std::filesystem::path& folderPath);
     void RemoveIfTemporary();
+    void ReleaseLock();
 
     std::filesystem::path path;
     std::string error;
     bool ready = false;
     bool temporary = false;
+    bool inUse = false;
+    int lockFd = -1;
     AfterWriteHook afterWrite;
 };
 

@@ -1,5 +1,6 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/storage/DataFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -141,19 +142,25 @@ TEST_F(RunnerSession, BadSetupIsOneClearError) {
         std::string script;
         std::string scene;
         std::string expected;
+        std::string data = {};
     };
     Write("broken.json", "{ \"events\": [ { \"frame\": 1 } ] }");
+    // Another copy of the game running on the folder given with --data.
+    const Engine::DataFolder held = Engine::DataFolder::AtPath(root / "held");
+    ASSERT_TRUE(held.IsReady()) << held.Error();
     const Case cases[] = {
         {"/nonexistent/content", "", "", "content folder '/nonexistent/content' does not exist"},
         {root.string(), (root / "missing.json").string(), "", "missing.json: cannot be opened"},
         {root.string(), (root / "broken.json").string(), "", "/events/0: expected exactly one of press"},
         {root.string(), "", "Elsewhere", "scene 'Elsewhere' could not be loaded"},
+        {root.string(), "", "", "in use by another running copy of the game", (root / "held").string()},
     };
     for (const Case& c : cases) {
         Options o = MakeOptions();
         o.contentDir = c.content;
         o.inputScript = c.script;
         o.scene = c.scene;
+        o.dataDir = c.data;
         Session s(o);
         s.SetInstaller(Install);
         std::string error;

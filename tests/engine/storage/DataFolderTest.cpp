@@ -1,9 +1,13 @@
 #include "engine/storage/DataFolder.h"
 
+#include <csignal>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Engine {
@@ -122,6 +126,68 @@ TEST_F(DataFolderTest, OpeningAFolderRemovesTheTemporaryFilesOfInterruptedWrites
     EXPECT_TRUE(std::filesystem::exists(scratch.FilePath("Save.dat")));
     EXPECT_FALSE(std::filesystem::exists(scratch.FilePath("Save.dat.tmp-Q1w2E3")));
     EXPECT_FALSE(std::filesystem::exists(scratch.FilePath("Preferences.json.tmp-zzzzzz")));
+}
+
+// A second copy of the game on the same folder: refused while the first runs, without touching the
+// files the first one is writing; free again once the first has gone, however it went.
+TEST_F(DataFolderTest, ASecondOpenOfAFolderInUseIsRefusedAndLeavesItsFilesAlone) {
+    const std::filesystem::path path = scratch.Path() / "saves";
+    std::string error;
+    std::optional<DataFolder> first(DataFolder::AtPath(path));
+    ASSERT_TRUE(first->IsReady()) << first->Error();
+    EXPECT_FALSE(first->InUse());
+    // The first one's write in flight.
+    ASSERT_TRUE(WriteFileAtomic(path / "Save.dat.tmp-Ab12Cd", "half a save", error)) << error;
+
+    const auto environment = FakeEnvironment({{"XDG_DATA_HOME", scratch.Path().string()}});
+    const DataFolder second = DataFolder::AtPath(path);
+    EXPECT_FALSE(second.IsReady());
+    EXPECT_TRUE(second.InUse());
+    EXPECT_THAT(second.Error(), HasSubstr(path.string()));
+    EXPECT_THAT(second.Error(), HasSubstr("in use by another running copy of the game (process " +
+                                          std::to_string(::getpid()) + ")"));
+    EXPECT_TRUE(std::filesystem::exists(path / "Save.dat.tmp-Ab12Cd"));
+
+    // The product's own folder takes the same lock.
+    const DataFolder product = DataFolder::ForProduct("saves", environment);
+    EXPECT_FALSE(product.IsReady());
+    EXPECT_TRUE(product.InUse());
+
+    first.reset();
+    const DataFolder after = DataFolder::AtPath(path);
+    ASSERT_TRUE(after.IsReady()) << after.Error();
+    EXPECT_FALSE(std::filesystem::exists(path / "Save.dat.tmp-Ab12Cd"));
+}
+
+TEST_F(DataFolderTest, TheLockGoesWithAKilledProcess) {
+    const std::filesystem::path path = scratch.Path() / "saves";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        const DataFolder held = DataFolder::AtPath(path);
+        const char answer = held.IsReady() ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    {
+        const DataFolder refused = DataFolder::AtPath(path);
+        EXPECT_TRUE(refused.InUse());
+        EXPECT_THAT(refused.Error(), HasSubstr("(process " + std::to_string(child) + ")"));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const DataFolder after = DataFolder::AtPath(path);
+    EXPECT_TRUE(after.IsReady()) << after.Error();
 }
 
 TEST(TemporaryDataFolder, IsFreshAndGoesAwayWithEverythingInIt) {
