@@ -5,6 +5,8 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <filesystem>
+#include <functional>
+#include <set>
 
 namespace Engine {
 
@@ -64,6 +66,81 @@ std::pair<int, int> LineAndColumn(const std::string& text, size_t end) {
     return {line, column};
 }
 
+// "/" and "~" escaped as a JSON pointer writes them.
+std::string PointerToken(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Watches the parser for a member name given twice in one object, which it would otherwise take
+// silently (the last one wins, and what the author wrote first is lost without a word).
+class DuplicateMembers {
+public:
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+        case Json::parse_event_t::array_start: {
+            std::string path = stack.empty() ? std::string() : ChildPath();
+            stack.push_back({event == Json::parse_event_t::object_start, std::move(path), {}, {}, 0});
+            break;
+        }
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (!stack.empty()) {
+                stack.pop_back();
+            }
+            break;
+        case Json::parse_event_t::key:
+            if (!stack.empty() && parsed.is_string()) {
+                Frame& top = stack.back();
+                top.key = parsed.get<std::string>();
+                if (!top.keys.insert(top.key).second && found.empty()) {
+                    found = top.path + "/" + PointerToken(top.key);
+                    name = top.key;
+                }
+            }
+            break;
+        case Json::parse_event_t::value:
+            if (!stack.empty() && !stack.back().isObject) {
+                ++stack.back().next;
+            }
+            break;
+        }
+        return true;
+    }
+
+    // The JSON path of the first repeated member, or empty.
+    std::string found;
+    std::string name;
+
+private:
+    struct Frame {
+        bool isObject;
+        std::string path;
+        std::set<std::string, std::less<>> keys;
+        std::string key;
+        size_t next;
+    };
+    std::string ChildPath() {
+        Frame& top = stack.back();
+        if (top.isObject) {
+            return top.path + "/" + PointerToken(top.key);
+        }
+        return top.path + "/" + std::to_string(top.next++);
+    }
+    std::vector<Frame> stack;
+};
+
 } // namespace
 
 bool ParseJsonText(const std::string& text, const std::string& file, ContentErrors& errors, Json& out) {
@@ -78,7 +155,14 @@ bool ParseJsonText(const std::string& text, const std::string& file, ContentErro
         return false;
     }
     try {
-        out = Json::parse(text);
+        DuplicateMembers duplicates;
+        out = Json::parse(text, std::ref(duplicates));
+        if (!duplicates.found.empty()) {
+            errors.Add(file, duplicates.found,
+                       "member '" + duplicates.name + "' is given twice in one object (only one of them could be used)");
+            out = Json();
+            return false;
+        }
         return true;
     } catch (const Json::parse_error& e) {
         // The parser counts bytes; people count lines and columns.

@@ -27,7 +27,8 @@ const char* JsonKindName(const Json& value);
 // before they are parsed, so that nothing downstream recurses without a bound.
 inline constexpr int MaxJsonDepth = 128;
 
-// Parses text; on malformed JSON reports the line and column and returns false.
+// Parses text; on malformed JSON reports the line and column, and on a member given twice in one
+// object its JSON path, and returns false.
 bool ParseJsonText(const std::string& text, const std::string& file, ContentErrors& errors, Json& out);
 // Reads and parses a whole file; a missing file is an error too.
 bool ReadJsonFile(const std::string& fullPath, const std::string& file, ContentErrors& errors, Json& out);

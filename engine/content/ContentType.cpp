@@ -1,5 +1,6 @@
 #include "engine/content/ContentType.h"
 
+#include "engine/content/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeNameFormat.h"
 
@@ -48,9 +49,19 @@ bool ContentType::ParseFields(const Json& object, ContentReader& reader, ParsedF
         }
     }
     for (const auto& f : fields) {
-        if (f->IsRequired() && !object.contains(f->Name())) {
+        if (object.contains(f->Name())) {
+            continue;
+        }
+        if (f->IsRequired()) {
             reader.Error("missing required field '" + f->Name() + "' (" + f->TypeName() + ") of " + name);
             ok = false;
+        } else if (f->HasChecks()) {
+            const void* defaults = Defaults();
+            if (std::string problem = defaults ? f->CheckValueOf(defaults, reader) : std::string(); !problem.empty()) {
+                reader.Error("field '" + f->Name() + "' of " + name + " is left out, and its default does not hold: " +
+                             problem);
+                ok = false;
+            }
         }
     }
     return ok;
@@ -60,6 +71,28 @@ void ContentType::ApplyFields(const ParsedFields& values, void* owner, const Obj
     for (const auto& v : values) {
         v->Apply(owner, resolver);
     }
+}
+
+const void* ContentType::Defaults() const {
+    switch (kind) {
+    case ContentKind::Component:
+        if (const Component* probe = Probe(); probe && componentOwner) {
+            // Only read: the fields' rules take their values by const reference.
+            return componentOwner(const_cast<Component*>(probe));
+        }
+        return nullptr;
+    case ContentKind::Asset:
+        if (!_assetDefaults && createAsset) {
+            _assetDefaults = createAsset();
+        }
+        return _assetDefaults && assetOwner ? assetOwner(_assetDefaults.get()) : nullptr;
+    case ContentKind::Record:
+        if (!_recordDefaults && createRecord) {
+            _recordDefaults = createRecord();
+        }
+        return _recordDefaults.get();
+    }
+    return nullptr;
 }
 
 const Component* ContentType::Probe() const {

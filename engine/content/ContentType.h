@@ -2,6 +2,7 @@
 // nested in them. It holds the editor-set fields, each bound once to a member.
 #pragma once
 
+#include "engine/content/Asset.h"
 #include "engine/content/ContentReader.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 
 namespace Engine {
 
-class Asset;
 class Component;
 class SceneObject;
 
@@ -51,6 +51,16 @@ public:
 
     // Reads value at the reader's current path; reports problems and returns none on failure.
     virtual std::shared_ptr<const BoundValue> Parse(const Json& value, ContentReader& reader) const = 0;
+    // Whether the field has rules its value must keep (bounds and the like).
+    virtual bool HasChecks() const { return false; }
+    // The field's rules applied to the value it has in owner (an instance of the class the field
+    // belongs to): a field the file leaves out keeps its default, which must hold like any other.
+    // Empty when it holds or cannot be told.
+    virtual std::string CheckValueOf(const void* owner, ContentReader& reader) const {
+        (void)owner;
+        (void)reader;
+        return {};
+    }
 
 private:
     std::string name;
@@ -74,7 +84,7 @@ public:
     FieldBinding& AddField(std::unique_ptr<FieldBinding> field);
 
     // Reads a "fields" object: unknown and missing required fields are errors. Fields left out keep
-    // the value the class gives them.
+    // the value the class gives them, and that value must keep the field's rules too.
     bool ParseFields(const Json& object, ContentReader& reader, ParsedFields& out) const;
     static void ApplyFields(const ParsedFields& values, void* owner, const ObjectResolver& resolver);
 
@@ -93,12 +103,21 @@ public:
     std::function<std::unique_ptr<Asset>()> createAsset;
     void* (*assetOwner)(Asset*) = nullptr;
 
+    // Records.
+    std::function<std::shared_ptr<void>()> createRecord;
+
+    // An instance with the values the class gives every field (made on first use), for checking the
+    // fields a file leaves out; none when the kind cannot make one.
+    const void* Defaults() const;
+
 private:
     std::string name;
     ContentKind kind;
     std::type_index type;
     std::vector<std::unique_ptr<FieldBinding>> fields;
     mutable std::unique_ptr<Component> _probe;
+    mutable std::unique_ptr<Asset> _assetDefaults;
+    mutable std::shared_ptr<void> _recordDefaults;
 };
 
 // Readable name of a C++ type, for messages.

@@ -22,6 +22,8 @@ public:
     using Parsed = typename CodecType::Parsed;
     // Returns an empty string when the value is acceptable, otherwise what is wrong with it.
     using Check = std::function<std::string(const V&)>;
+    // The same for rules that look at other content (through the library the reader reads for).
+    using ContentCheck = std::function<std::string(const V&, ContentReader&)>;
 
     using Setter = std::function<void(Owner&, V)>;
 
@@ -31,7 +33,10 @@ public:
         : FieldBinding(std::move(name), CodecType::TypeName()), setter(std::move(setter)),
           codec(std::move(codec)), guardName("the setter of field '" + Name() + "'") {}
 
-    void AddCheck(Check check) { checks.push_back(std::move(check)); }
+    void AddCheck(Check check) {
+        checks.push_back([check = std::move(check)](const V& v, ContentReader&) { return check(v); });
+    }
+    void AddCheck(ContentCheck check) { checks.push_back(std::move(check)); }
     void SkipBadEntries() { codec.skipBadEntries = true; }
 
     std::shared_ptr<const BoundValue> Parse(const Json& value, ContentReader& reader) const override {
@@ -40,18 +45,34 @@ public:
             return nullptr;
         }
         if constexpr (std::is_same_v<Parsed, V>) {
-            for (const auto& check : checks) {
-                std::string problem = check(parsed);
-                if (!problem.empty()) {
-                    reader.Error(problem);
-                    return nullptr;
-                }
+            if (std::string problem = RunChecks(parsed, reader); !problem.empty()) {
+                reader.Error(problem);
+                return nullptr;
             }
         }
         return std::make_shared<Value>(*this, std::move(parsed));
     }
 
+    bool HasChecks() const override { return member != nullptr && !checks.empty(); }
+    std::string CheckValueOf(const void* owner, ContentReader& reader) const override {
+        if constexpr (std::is_same_v<Parsed, V>) {
+            if (member) {
+                return RunChecks(static_cast<const Owner*>(owner)->*member, reader);
+            }
+        }
+        return {};
+    }
+
 private:
+    std::string RunChecks(const V& value, ContentReader& reader) const {
+        for (const auto& check : checks) {
+            if (std::string problem = check(value, reader); !problem.empty()) {
+                return problem;
+            }
+        }
+        return {};
+    }
+
     class Value final : public BoundValue {
     public:
         Value(const TypedField& field, Parsed parsed) : field(field), parsed(std::move(parsed)) {}
@@ -76,7 +97,7 @@ private:
     Setter setter;
     CodecType codec;
     std::string guardName;
-    std::vector<Check> checks;
+    std::vector<ContentCheck> checks;
 };
 
 namespace detail {
@@ -211,7 +232,7 @@ public:
     // Numbers (or each number of a list) must lie in [lo, hi].
     FieldBuilder& Range(double lo, double hi) {
         static_assert(detail::IsNumberOrNumbers<V>, "Range applies to number fields and lists of numbers");
-        field->AddCheck([lo, hi](const V& v) { return detail::CheckRange(v, lo, hi); });
+        field->AddCheck(typename TypedField<T, V>::Check([lo, hi](const V& v) { return detail::CheckRange(v, lo, hi); }));
         return *this;
     }
     // A list whose entries may fail one by one: a bad entry is reported and left out, and the rest
@@ -224,7 +245,18 @@ public:
     FieldBuilder& Check(std::function<std::string(const V&)> check) {
         static_assert(std::is_same_v<typename TypedField<T, V>::Parsed, V>,
                       "Check applies to value fields (not references)");
-        field->AddCheck(std::move(check));
+        field->AddCheck(typename TypedField<T, V>::Check(std::move(check)));
+        return *this;
+    }
+    // A rule that looks at other content through the library being read (other levels, templates,
+    // the scene build list). It runs only when the file is read through a library.
+    FieldBuilder& CheckInContent(std::function<std::string(const V&, ContentLibrary&)> check) {
+        static_assert(std::is_same_v<typename TypedField<T, V>::Parsed, V>,
+                      "CheckInContent applies to value fields (not references)");
+        field->AddCheck(typename TypedField<T, V>::ContentCheck(
+            [check = std::move(check)](const V& v, ContentReader& reader) {
+                return reader.Library() ? check(v, *reader.Library()) : std::string();
+            }));
         return *this;
     }
 

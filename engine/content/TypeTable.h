@@ -28,7 +28,9 @@ public:
     // A plain struct used as a field value (or in lists); default-constructible.
     template <class T> TypeBuilder<T> Record(std::string name) {
         static_assert(std::is_default_constructible_v<T>, "records must be default-constructible");
-        return TypeBuilder<T>(Add(std::move(name), ContentKind::Record, typeid(T)));
+        ContentType& type = Add(std::move(name), ContentKind::Record, typeid(T));
+        type.createRecord = [] { return std::shared_ptr<void>(std::make_shared<T>()); };
+        return TypeBuilder<T>(type);
     }
 
 protected:

@@ -104,7 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "templates/Ghost.json)"},
         BadTemplate{R"({"name": "T", "children": [{"template": "T"}]})",
                     "templates/T.json: /children/0/template: template 'T' contains an instance of itself"},
-        BadTemplate{R"([1, 2])", "templates/T.json: /: expected an object, got an array"}));
+        BadTemplate{R"([1, 2])", "templates/T.json: /: expected an object, got an array"},
+        // A field left out keeps the class's value, which must keep the field's bounds as well.
+        BadTemplate{R"({"name": "T", "components": [{"type": "Shelf"}]})",
+                    "templates/T.json: /components/0: field 'depth' of Shelf is left out, and its default does "
+                    "not hold: expected a value from 1 to 10, got 0"},
+        BadTemplate{R"({"name": "T", "components": [{"type": "Shelf", "fields": {"depth": 2, "spans": [{"width": 3}, {}]}}]})",
+                    "templates/T.json: /components/0/fields/spans/1: field 'width' of Span is left out, and its "
+                    "default does not hold: expected a value from 1 to 10, got 0"},
+        // A member given twice would silently lose the first one.
+        BadTemplate{R"({"count": 1, "count": 2})",
+                    "templates/T.json: /components/0/fields/count: member 'count' is given twice in one object "
+                    "(only one of them could be used)"},
+        BadTemplate{R"({"route": [{"wait": 1}, {"position": [0, 0, 1], "wait": 1, "wait": 2}]})",
+                    "templates/T.json: /components/0/fields/route/1/wait: member 'wait' is given twice in one "
+                    "object (only one of them could be used)"},
+        BadTemplate{R"({"name": "T", "name": "U"})",
+                    "templates/T.json: /name: member 'name' is given twice in one object (only one of them "
+                    "could be used)"},
+        BadTemplate{R"({"name": "T", "children": [{"name": "A"}, {"name": "B", "transform": {"position": [0, 0, 0]},
+                       "transform": {}}]})",
+                    "templates/T.json: /children/1/transform: member 'transform' is given twice in one object "
+                    "(only one of them could be used)"}));
 
 TEST_F(ContentFixture, MalformedJsonGivesLineAndColumn) {
     EXPECT_EQ(TemplateFromText("T", "{\n  \"name\": \"T\",\n  \"tag\" \"x\"\n}"), nullptr);

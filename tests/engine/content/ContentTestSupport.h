@@ -35,6 +35,16 @@ public:
 
 class Target : public Component {};
 
+// A class whose default lies outside the bounds its field is registered with.
+struct Span {
+    float width = 0.f;
+};
+class Shelf : public Component {
+public:
+    float depth = 0.f;
+    std::vector<Span> spans;
+};
+
 class Kitchen : public Component {
 public:
     int count = 7;
@@ -71,6 +81,8 @@ public:
 inline void RegisterTestTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Record<Waypoint>("Waypoint").Field("position", &Waypoint::position).Field("wait", &Waypoint::wait).Range(0, 5);
     components.Register<Target>("Target");
+    components.Record<Span>("Span").Field("width", &Span::width).Range(1, 10);
+    components.Register<Shelf>("Shelf").Field("depth", &Shelf::depth).Range(1, 10).Field("spans", &Shelf::spans);
     components.Register<Kitchen>("Kitchen")
         .Field("count", &Kitchen::count).Range(0, 10)
         .Field("speed", &Kitchen::speed)

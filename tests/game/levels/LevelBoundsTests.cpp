@@ -112,6 +112,40 @@ TEST_F(LevelBounds, ValuesTheGameCannotPlayAreRefusedWithTheirPath) {
     }
 }
 
+// A bound holds for the value the game uses, written or not: a platform without a width steered her
+// into a band of negative width, one without a length had no track.
+TEST_F(LevelBounds, LeftOutValuesAreBoundedLikeWrittenOnes) {
+    const struct {
+        const char* pointer; // the member taken out
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"/fields/platformData/0/width", "/fields/platformData/0",
+         "field 'width' of PlatformData is left out, and its default does not hold: expected a value from 1 to 50, "
+         "got 0"},
+        {"/fields/platformData/0/length", "/fields/platformData/0",
+         "field 'length' of PlatformData is left out, and its default does not hold: expected a value from 1 to "
+         "1000, got 0"},
+    };
+    for (const auto& c : cases) {
+        Json json = Json::parse(ValidLevel);
+        json[Json::json_pointer(c.pointer).parent_pointer()].erase(Json::json_pointer(c.pointer).back());
+        errors.Clear();
+        EXPECT_EQ(library.LoadAssetFromJson("levels/L" + std::to_string(++loads), json, errors), nullptr) << c.pointer;
+        ASSERT_EQ(errors.Count(), 1) << c.pointer << "\n" << errors.ToString();
+        EXPECT_EQ(errors[0].path, c.path) << errors[0].ToString();
+        EXPECT_EQ(errors[0].message, c.message) << errors[0].ToString();
+    }
+    // Left out where the default is a value the game plays: a girl's health of 1, no stairs.
+    for (const char* pointer : {"/fields/platformData/0/girlData/0/initialHealth", "/fields/levelEndData/stepCount"}) {
+        Json json = Json::parse(ValidLevel);
+        json[Json::json_pointer(pointer).parent_pointer()].erase(Json::json_pointer(pointer).back());
+        errors.Clear();
+        EXPECT_NE(library.LoadAssetFromJson("levels/L" + std::to_string(++loads), json, errors), nullptr)
+            << pointer << "\n" << errors.ToString();
+    }
+}
+
 TEST_F(LevelBounds, ValuesAtTheEdgesStillPlay) {
     const std::pair<const char*, Json> cases[] = {
         {"/fields/levelEndData/stepCount", 0},  // no stairs: the climb ends at the foot
