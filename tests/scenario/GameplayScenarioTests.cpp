@@ -348,3 +348,130 @@ TEST_P(Climb, OneStairPerBagAndTheTopOnlyWithEnough) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Climb, testing::Values(ClimbCase{"NoBags", 0, 3, false}, ClimbCase{"OneBagPerStair", 3, 3, true}),
     [](const testing::TestParamInfo<ClimbCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+float ShopperX(Session& s) {
+    auto* character = s.GetEngine().FindFirstOfType<BrindleGames::GamePlay::Characters::BaseCharacter>();
+    return character ? character->GetTransform().Position().x : 1e9f;
+}
+
+// A finger on the screen, driven frame by frame: the scenario's own hand where the bot's steering
+// would hide what the first press does.
+class Finger {
+public:
+    explicit Finger(Session& session) : s(session) {}
+
+    // Touches the middle of the screen once the level's tutorial invites it, lifting and touching
+    // again until play starts (the input opens as the tutorial settles); the finger stays down.
+    bool PressUntilPlaying(double maxSeconds = 20.0) {
+        const int playingBefore = CountOf("GamePlayingEvent");
+        const double giveUpAt = s.GetEngine().GetTime().time + maxSeconds;
+        double pressedAt = -1.0;
+        while (CountOf("GamePlayingEvent") == playingBefore) {
+            const double now = s.GetEngine().GetTime().time;
+            if (now > giveUpAt || !s.Step()) {
+                return false;
+            }
+            if (down && now - pressedAt > 0.5) {
+                Lift();
+            } else if (!down && (pressedAt < 0.0 || now - pressedAt > 0.6)) {
+                x = s.GetOptions().width * 0.5f;
+                s.Platform().Press(Engine::Vec2(x, y()));
+                down = true;
+                pressedAt = now;
+            }
+        }
+        return down;
+    }
+    // Holds the screen, dragging sideways by dx pixels a frame, until the level is won or lost;
+    // whereAtTheLevelEnd is the shopper's x when the guy reached the level end.
+    bool DragUntilTheEnd(float dx, float& whereAtTheLevelEnd, double maxSeconds = 30.0) {
+        const int endsBefore = CountOf("GameWonEvent") + CountOf("GameFailedEvent");
+        int levelEndsBefore = CountOf("LevelEndTriggeredEvent");
+        const double giveUpAt = s.GetEngine().GetTime().time + maxSeconds;
+        while (CountOf("GameWonEvent") + CountOf("GameFailedEvent") == endsBefore) {
+            if (s.GetEngine().GetTime().time > giveUpAt) {
+                return false;
+            }
+            x = std::clamp(x + dx, 1.f, s.GetOptions().width - 1.f);
+            s.Platform().Move(Engine::Vec2(x, y()));
+            if (!s.Step()) {
+                return false;
+            }
+            if (CountOf("LevelEndTriggeredEvent") > levelEndsBefore && levelEndsBefore >= 0) {
+                whereAtTheLevelEnd = ShopperX(s);
+                levelEndsBefore = -1;
+            }
+        }
+        Lift();
+        return true;
+    }
+    void Lift() {
+        if (down) {
+            s.Platform().Release();
+            down = false;
+        }
+    }
+
+private:
+    int CountOf(const std::string& name) const {
+        int n = 0;
+        for (const TraceEntry& e : s.Trace().Events()) {
+            n += e.event == name ? 1 : 0;
+        }
+        return n;
+    }
+    float y() const { return s.GetOptions().height * 0.4f; }
+
+    Session& s;
+    bool down = false;
+    float x = 0.f;
+};
+
+} // namespace
+
+// A level that ends while she still slides sideways (the finger moving at the level end), then the
+// next attempt: its first press, held still, leaves her where that level put her.
+struct SlideCase {
+    const char* name;
+    std::string level;
+    bool won;
+};
+
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlideAtTheEnd : public GameplayScenario, public testing::WithParamInterface<SlideCase> {};
+
+TEST_P(SlideAtTheEnd, DoesNotCarryIntoTheFirstPressOfTheNextAttempt) {
+    const SlideCase c = GetParam();
+    LevelFolder folder(c.name, c.level);
+    auto s = Boot(folder);
+    Finger finger(*s);
+    ASSERT_TRUE(finger.PressUntilPlaying()) << Names(*s);
+    float atTheLevelEnd = 0.f;
+    ASSERT_TRUE(finger.DragUntilTheEnd(2.f, atTheLevelEnd)) << Names(*s);
+    ASSERT_EQ(Count(*s, c.won ? "GameWonEvent" : "GameFailedEvent"), 1) << Names(*s);
+    ASSERT_GT(atTheLevelEnd, 0.3f) << "she was steered off the middle";
+
+    Bot::LevelBot bot(*s, Bot::PlayStyle::Skilled);
+    ASSERT_TRUE(bot.TapOutcomeButton()) << (c.won ? "Next" : "Retry");
+    ASSERT_TRUE(finger.PressUntilPlaying()) << Names(*s);
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_TRUE(s->Step());
+        ASSERT_NEAR(ShopperX(*s), 0.f, 1e-3f) << "frame " << frame << " of a finger held still";
+    }
+    finger.Lift();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlideAtTheEnd,
+    testing::Values(SlideCase{"TestSlideNext", TestLevel("TestSlideNext", 14, 3, "", "", "", 60.f, 2), true},
+                    SlideCase{"TestSlideRetry",
+                              TestLevel("TestSlideRetry", 16, 0, "", "",
+                                        R"({"percent": 0.3, "initialHealth": 3, "alignment": "Right"})",
+                                        60.f, 2),
+                              false}),
+    [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });

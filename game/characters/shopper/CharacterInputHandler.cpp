@@ -28,12 +28,16 @@ void BaseCharacterInputHandler::DisableInputs() {
     inputsEnabled = false;
 }
 
-void CharacterInputHandler::Awake() {
-    screenWidth = static_cast<float>(GetEngine().GetScreen().width);
-    if (screenWidth <= 0.f) {
-        screenWidth = 1.f;
+// The surface as it is now: the desktop window is resized and the phone turned while playing, and a
+// drag is a share of the width the finger moves across.
+void CharacterInputHandler::ReadScreenWidth() {
+    const float width = static_cast<float>(GetEngine().GetScreen().width);
+    if (width > 0.f) {
+        screenWidth = width;
     }
 }
+
+void CharacterInputHandler::Awake() { ReadScreenWidth(); }
 
 void CharacterInputHandler::OnDestroy() {
     DisableInputs();
@@ -118,6 +122,7 @@ void CharacterInputHandler::Update() {
     if (!isPanning) {
         return;
     }
+    ReadScreenWidth();
     Engine::Vec2 p = PointerPosition();
     float dx = p.x - lastPosition.x;
     lastPosition = p;

@@ -42,7 +42,7 @@ protected:
     bool isPointerDown = false;
     bool deltaXChanged = false;
     float deltaXRatio = 0.f;
-    float screenWidth = 1.f;
+    float screenWidth = 1.f; // the surface's width in pixels, read again at every measurement
     Engine::Vec2 lastPosition{0.f};
 };
 
@@ -68,6 +68,7 @@ public:
 
 private:
     void ResetState();
+    void ReadScreenWidth();
     Engine::Vec2 PointerPosition() const;
 };
 

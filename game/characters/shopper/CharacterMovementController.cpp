@@ -18,9 +18,17 @@ void BaseCharacterMovementController::Awake() {
     levelEndMovementController = GetComponent<BaseCharacterLevelEndMovementController>();
 }
 
+// The sideways target and its blend belong to one attempt: a slide still running when the last level
+// ended must not carry her away from where this one puts her at its first press.
+void CharacterMovementController::ResetSideways() {
+    deltaX = 0.f;
+    xMovementData = MovementData<float>();
+}
+
 void CharacterMovementController::Initialize(Engine::Transform& follower, float platformWidth) {
     isGamePlaying = false;
     isInputActive = false;
+    ResetSideways();
     characterFollower = &follower;
     maxDistance = platformWidth * 0.5f - maxDistanceOffset;
     SetInitialPosition();
@@ -30,7 +38,7 @@ void CharacterMovementController::Initialize(Engine::Transform& follower, float 
 void CharacterMovementController::DeInitialize() {
     isGamePlaying = false;
     isInputActive = false;
-    deltaX = 0.f;
+    ResetSideways();
     position = Engine::Vec3(0.f);
     rotation = Engine::IdentityQuat;
     if (levelEndMovementController) {

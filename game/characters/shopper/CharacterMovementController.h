@@ -69,6 +69,7 @@ private:
     void RegisterEvents();
     void UnregisterEvents();
     void PlaceAt(float x);
+    void ResetSideways();
 
     Engine::Vec3 position{0.f};
     Engine::Quat rotation = Engine::IdentityQuat;

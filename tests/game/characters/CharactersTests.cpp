@@ -91,6 +91,74 @@ TEST_F(CharacterFixture, SidewaysBlendTakesFixedStepsThenSnaps) {
     movement.DeInitialize();
 }
 
+// A slide still running when an attempt ends (the level end cuts the press off mid-blend) must not
+// go on at the first press of the next attempt.
+TEST_F(CharacterFixture, ASlideStillRunningEndsWithTheAttempt) {
+    Engine::SceneObject& follower = engine->CreateObject("Follower");
+    follower.GetTransform().SetPosition({0, 0, 3});
+    Engine::SceneObject& shopper = engine->CreateObject("Shopper");
+    auto& input = shopper.AddComponent<Inputs::CharacterInputHandler>();
+    auto& movement = shopper.AddComponent<CharacterMovementController>();
+    movement.speed = 10.f;
+    input.Initialize();
+    movement.Initialize(follower.GetTransform(), 6.f);
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    input.OnDown();
+    movement.AssignSidewaysTarget(0.19f);
+    engine->Tick(0.02f);
+    ASSERT_TRUE(movement.XMovementData().enterUpdate) << "the slide is still under way";
+    EventManager::Send(GamePlay::DesignElements::Events::LevelEndTriggeredEvent::Create());
+    movement.DeInitialize();
+    input.DeInitialize();
+
+    // The next attempt puts her back at the start, and the finger comes down and holds still.
+    follower.GetTransform().SetPosition({0, 0, 0});
+    shopper.GetTransform().SetPosition({0, 0, 0});
+    input.Initialize();
+    movement.Initialize(follower.GetTransform(), 6.f);
+    EXPECT_FALSE(movement.XMovementData().enterUpdate);
+    EXPECT_EQ(movement.DeltaX(), 0.f);
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    input.OnDown();
+    for (int i = 0; i < 10; ++i) {
+        engine->Tick(0.02f);
+    }
+    EXPECT_EQ(shopper.GetTransform().Position().x, 0.f) << "she stays where the level put her";
+    movement.DeInitialize();
+    input.DeInitialize();
+}
+
+// A drag is a share of the surface's width as it is at that moment: the desktop window is resized
+// and the phone turned while playing.
+TEST_F(CharacterFixture, FingerTravelIsMeasuredAgainstTheScreenAsItIsNow) {
+    struct Step {
+        int screenWidth;
+        float pointerX;
+        float ratio;
+    };
+    const Step steps[] = {
+        {1000, 110.f, 0.01f}, // 10 px of 1000
+        {500, 120.f, 0.02f},  // the window made narrower: 10 px of 500
+        {2000, 140.f, 0.01f}, // the phone turned: 20 px of 2000
+        {2000, 141.f, 0.f},   // 1 px of 2000 is below the threshold
+    };
+    engine->GetScreen().width = 1000;
+    Engine::SceneObject& shopper = engine->CreateObject("Shopper");
+    auto& input = shopper.AddComponent<Inputs::CharacterInputHandler>();
+    input.Initialize();
+    engine->Input().primaryPosition = Engine::Vec2(100.f, 300.f);
+    input.OnPanBegan(Engine::Vec2(0.f));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.screenWidth);
+        engine->GetScreen().width = step.screenWidth;
+        engine->Input().primaryPosition.x = step.pointerX;
+        input.Update();
+        EXPECT_FLOAT_EQ(input.DeltaXRatio(), step.ratio);
+        EXPECT_EQ(input.DeltaXChanged(), step.ratio != 0.f);
+    }
+    input.DeInitialize();
+}
+
 TEST_F(CharacterFixture, InputHandlerIsSubscribedOnlyWhilePlaying) {
     Engine::SceneObject& shopper = engine->CreateObject("Shopper");
     auto& input = shopper.AddComponent<Inputs::CharacterInputHandler>();
