@@ -22,6 +22,7 @@ void BagThrowManager::OnEnable() {
     EventManager::RegisterHandler<&BagThrowManager::OnCharacterSpawned>(this);
     EventManager::RegisterHandler<&BagThrowManager::OnGamePlaying>(this);
     EventManager::RegisterHandler<&BagThrowManager::OnGamePlayingEnd>(this);
+    EventManager::RegisterHandler<&BagThrowManager::OnLevelEndTriggered>(this);
     EventManager::RegisterHandler<&BagThrowManager::OnInputStarted>(this);
     EventManager::RegisterHandler<&BagThrowManager::OnInputEnded>(this);
     EventManager::RegisterHandler<&BagThrowManager::OnSuspectStarted>(this);
@@ -37,6 +38,7 @@ void BagThrowManager::OnDisable() {
     EventManager::UnregisterHandler<&BagThrowManager::OnCharacterSpawned>(this);
     EventManager::UnregisterHandler<&BagThrowManager::OnGamePlaying>(this);
     EventManager::UnregisterHandler<&BagThrowManager::OnGamePlayingEnd>(this);
+    EventManager::UnregisterHandler<&BagThrowManager::OnLevelEndTriggered>(this);
     EventManager::UnregisterHandler<&BagThrowManager::OnInputStarted>(this);
     EventManager::UnregisterHandler<&BagThrowManager::OnInputEnded>(this);
     EventManager::UnregisterHandler<&BagThrowManager::OnSuspectStarted>(this);
@@ -53,6 +55,7 @@ void BagThrowManager::ClearFlags() {
     isSuspecting = false;
     isDisguising = false;
     isMoving = false;
+    isLevelEndReached = false;
     currentDuration = 0.f;
 }
 
@@ -82,8 +85,16 @@ void BagThrowManager::OnGamePlayingEnd(const GameStates::GamePlayingEndEvent&) {
     currentFlirtingGirls.clear();
 }
 
+// Input stops at the level end without a release, so the walk ends here; the climb still counts as
+// play, and a girl the guy passes on the stairs must not draw a bag the stairs are waiting for.
+void BagThrowManager::OnLevelEndTriggered(const DesignElements::Events::LevelEndTriggeredEvent&) {
+    isLevelEndReached = true;
+    isMoving = false;
+    currentDuration = 0.f;
+}
+
 void BagThrowManager::OnInputStarted(const Characters::Inputs::Events::InputStartedEvent&) {
-    if (isGamePlaying) {
+    if (isGamePlaying && !isLevelEndReached) {
         isMoving = true;
     }
 }
@@ -126,7 +137,7 @@ void BagThrowManager::OnGirlDismissed(const DesignElements::Events::GirlDismisse
 }
 
 void BagThrowManager::Update() {
-    if (!isGamePlaying || isSuspecting || isDisguising || !isMoving) {
+    if (!isGamePlaying || isSuspecting || isDisguising || !isMoving || isLevelEndReached) {
         return;
     }
     currentDuration += GetEngine().GetTime().deltaTime;
@@ -146,7 +157,7 @@ float BagThrowManager::RemainingTimeForNextSuspect() {
 
 bool BagThrowManager::CheckForThrowing() {
     Characters::BaseCharacter* shopper = character.Get();
-    if (!shopper || Characters::CarriedBagCount(*shopper) < 1 || currentFlirtingGirls.empty() ||
+    if (isLevelEndReached || !shopper || Characters::CarriedBagCount(*shopper) < 1 || currentFlirtingGirls.empty() ||
         RemainingTimeForNextSuspect() < MinRemainingTimeForThrow) {
         return false;
     }

@@ -44,6 +44,7 @@ public:
     void OnCharacterSpawned(const LevelCreation::Events::CharacterSpawnedEvent& e);
     void OnGamePlaying(const GameStates::GamePlayingEvent& e);
     void OnGamePlayingEnd(const GameStates::GamePlayingEndEvent& e);
+    void OnLevelEndTriggered(const DesignElements::Events::LevelEndTriggeredEvent& e);
     void OnInputStarted(const Characters::Inputs::Events::InputStartedEvent& e);
     void OnInputEnded(const Characters::Inputs::Events::InputEndedEvent& e);
     void OnSuspectStarted(const Events::SuspectStartedEvent& e);
@@ -63,6 +64,8 @@ private:
     bool isSuspecting = false;
     bool isDisguising = false;
     bool isMoving = false;
+    // The guy is at the level end: play goes on for the climb, but nothing more is thrown.
+    bool isLevelEndReached = false;
     float currentDuration = 0.f;
     Engine::Ref<Characters::BaseCharacter> character;
     std::vector<DesignElements::Girls::BaseGirl*> currentFlirtingGirls;

@@ -1,6 +1,7 @@
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/SaveSystem.h"
+#include "game/framework/events/DesignElementEvents.h"
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/InputEvents.h"
 #include "game/framework/events/ManagerEvents.h"
@@ -151,6 +152,43 @@ TEST_P(ThrowWindow, NoThrowInTheLastHalfSecondBeforeASuspicion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Remaining, ThrowWindow, ::testing::Values(ThrowCase{0.49f, false}, ThrowCase{0.6f, true}));
+
+// The guy at the level end: play goes on for the climb, but the finger was cut off there without a
+// release, and a girl he passes on the stairs must not draw a bag the stairs are waiting for.
+TEST_F(ThrowTimer, NothingIsThrownOnceTheLevelEndIsReached) {
+    auto& shopperObject = engine->CreateObject("Shopper");
+    auto& hand = engine->CreateObject("Hand", &shopperObject.GetTransform());
+    auto& stack = shopperObject.AddComponent<Characters::CharacterDummyBagController>();
+    stack.rightHandTransform = &hand;
+    auto& shopper = shopperObject.AddComponent<Characters::Character>();
+    shopper.Awake();
+    auto& bagObject = engine->CreateObject("bag");
+    bagObject.AddComponent<DesignElements::ShoppingBags::DummyShoppingBagMovementController>();
+    auto& bag = bagObject.AddComponent<DesignElements::ShoppingBags::DummyShoppingBag>();
+    bag.Awake();
+    stack.Add(bag, false);
+    auto& girlObject = engine->CreateObject("Girl");
+    girlObject.AddComponent<DesignElements::Girls::GirlHealthController>();
+    auto& girl = girlObject.AddComponent<DesignElements::Girls::Girl>();
+    girl.Awake();
+    EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
+
+    EventManager::Send(Characters::Inputs::Events::InputStartedEvent::Create());
+    Tick(5);
+    EventManager::Send(DesignElements::Events::LevelEndTriggeredEvent::Create());
+    EventManager::Send(DesignElements::Events::GirlDoneChasingEvent::Create(&girl, &girlObject.GetTransform()));
+    Tick(30);
+    EXPECT_EQ(stack.CurrentDummyBagCount(), 1) << "the timer stopped with the walk";
+    EXPECT_FALSE(manager->CheckForThrowing());
+    EXPECT_EQ(stack.CurrentDummyBagCount(), 1);
+
+    // The next level throws again.
+    manager->Initialize(Levels::LevelData{});
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    EventManager::Send(DesignElements::Events::GirlDoneChasingEvent::Create(&girl, &girlObject.GetTransform()));
+    EXPECT_TRUE(manager->CheckForThrowing());
+    EXPECT_EQ(stack.CurrentDummyBagCount(), 0);
+}
 
 // The girl walks on while the bag is in the air: it aims at where her head is each frame, lands
 // there and only then takes its point of health.
