@@ -35,12 +35,21 @@ bool WriteAll(int fd, std::string_view bytes, const WriteFaults& faults, std::st
             }
             chunk = std::min(chunk, *faults.failAfterBytes - written);
         }
-        const ssize_t result = ::write(fd, bytes.data() + written, chunk);
+        const bool stalled = faults.stallAfterBytes && written >= *faults.stallAfterBytes;
+        if (faults.stallAfterBytes && !stalled) {
+            chunk = std::min(chunk, *faults.stallAfterBytes - written);
+        }
+        const ssize_t result = stalled ? 0 : ::write(fd, bytes.data() + written, chunk);
         if (result < 0) {
             if (errno == EINTR) {
                 continue;
             }
             problem = ErrnoText(errno);
+            return false;
+        }
+        // No error and no progress: asking again would ask for ever.
+        if (result == 0) {
+            problem = "the disk took no more bytes after " + std::to_string(written);
             return false;
         }
         written += static_cast<std::size_t>(result);
@@ -188,11 +197,12 @@ ReadResult TryReadFile(const std::filesystem::path& path, std::string& bytes, st
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        const int code = errno;
+        if (code == ENOENT) {
             return ReadResult::NotFound;
         }
-        error = "cannot read " + Quoted(path) + ": " + ErrnoText(errno);
-        return ReadResult::Failed;
+        error = "cannot read " + Quoted(path) + ": " + ErrnoText(code);
+        return code == EACCES || code == EPERM ? ReadResult::Denied : ReadResult::Failed;
     }
     auto fail = [&](const std::string& problem) {
         ::close(fd);
@@ -243,6 +253,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string
         error = "cannot read " + Quoted(path) + ": no such file";
         return false;
     case ReadResult::Failed:
+    case ReadResult::Denied:
         return false;
     }
     return false;

@@ -19,6 +19,9 @@ struct WriteFaults {
     bool failSync = false;
     // Flushing the folder after the rename fails.
     bool failFolderSync = false;
+    // Once this many bytes are written, write() takes no more and reports 0 bytes written, as a
+    // device that has stopped accepting data may.
+    std::optional<std::size_t> stallAfterBytes;
 };
 
 // Writes bytes to a temporary file next to path, flushes it to the disk, renames it over path and
@@ -38,15 +41,21 @@ int SyncFolder(const std::filesystem::path& folder);
 // writes to the folder.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
-enum class ReadResult { Ok, NotFound, Failed };
+// Denied: the file is there, but this process may not read it (its permissions). That says
+// nothing about what it holds, so it must not be taken for a damaged file and replaced.
+enum class ReadResult { Ok, NotFound, Failed, Denied };
 
 // Reads a whole regular file; anything else at path (a folder, a FIFO, a device) fails at once
 // without blocking. NotFound leaves error empty, since a missing file is usually just
-// a first run; Failed sets error to the file and the problem. bytes changes only on Ok.
+// a first run; Failed and Denied set error to the file and the problem. bytes changes only on Ok.
 ReadResult TryReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
 
 // TryReadFile for callers to whom a missing file is as much an error as any other.
 bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error);
+
+// How the save reads its file; TryReadFile unless a test supplies another.
+using FileReader =
+    std::function<ReadResult(const std::filesystem::path& path, std::string& bytes, std::string& error)>;
 
 // How the stores write their files; WriteFileAtomic unless a platform or a test supplies another.
 using FileWriter =

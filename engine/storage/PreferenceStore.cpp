@@ -156,6 +156,13 @@ void PreferenceStore::Load() {
     case ReadResult::NotFound:
         fileState = PreferenceFileState::Missing;
         return;
+    case ReadResult::Denied:
+        // Whole, as far as anyone knows, and only out of reach: it is never written over.
+        fileState = PreferenceFileState::Unreadable;
+        readDenied = true;
+        Report("preferences unreadable, starting with none, and " + Quoted(file) +
+               " is left as it is and not saved over: " + problem);
+        return;
     case ReadResult::Failed:
         fileState = PreferenceFileState::Unreadable;
         damagedFileInPlace = true;
@@ -272,8 +279,11 @@ bool PreferenceStore::KeepDamagedCopy() {
     switch (TryReadFile(file, bytes, problem)) {
     case ReadResult::NotFound:
         return true;
+    case ReadResult::Denied:
+        problem += "; a file that may not be read is not replaced";
+        break;
     case ReadResult::Failed: {
-        // What cannot be read (no permission, a folder or a FIFO in its place) can still be moved
+        // What cannot be read (a folder or a FIFO in its place) can still be moved
         // aside whole, which keeps it just as well and frees the name for the new file.
         std::error_code ec;
         std::filesystem::rename(file, BackupFile(), ec);
@@ -296,6 +306,10 @@ bool PreferenceStore::KeepDamagedCopy() {
 bool PreferenceStore::Flush() {
     if (!dirty) {
         return true;
+    }
+    if (readDenied) {
+        return Report("preferences not saved: " + Quoted(file) +
+                      " could not be read when the game started, so it is not written over");
     }
     if (damagedFileInPlace) {
         if (!KeepDamagedCopy()) {

@@ -28,7 +28,8 @@ public:
     // Loads file at once. A damaged or unreadable file never stops the game: the store starts empty,
     // LastError() and the log get one line saying why, and the file stays as it is until the next
     // Flush with changes, which first copies it to "<file>.corrupt" and does not replace it if
-    // that copy cannot be made. writer defaults to WriteFileAtomic; every file goes through it.
+    // that copy cannot be made. A file that this process may not read (its permissions) is never
+    // replaced: every Flush fails instead, saying so. writer defaults to WriteFileAtomic; every file goes through it.
     explicit PreferenceStore(std::filesystem::path file, ErrorLog log = {}, FileWriter writer = {});
     // Flushes unsaved changes; a failure can only be logged from here.
     ~PreferenceStore();
@@ -81,6 +82,9 @@ private:
     bool dirty = false;
     // Set while a damaged file sits at the path and has not been copied aside yet.
     bool damagedFileInPlace = false;
+    // Set when the file was there but might not be read: it may hold everything, so it is never
+    // replaced by what this store holds.
+    bool readDenied = false;
     std::string lastError;
 };
 

@@ -16,6 +16,22 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
+WriteFaults FailAfter(std::size_t bytes) {
+    WriteFaults faults;
+    faults.failAfterBytes = bytes;
+    return faults;
+}
+WriteFaults FailSync() {
+    WriteFaults faults;
+    faults.failSync = true;
+    return faults;
+}
+WriteFaults StallAfter(std::size_t bytes) {
+    WriteFaults faults;
+    faults.stallAfterBytes = bytes;
+    return faults;
+}
+
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.IsReady()) << folder.Error(); }
@@ -60,10 +76,12 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
         WriteFaults faults;
         std::string expectedError;
     } cases[] = {
-        {"nothing written", {0, false}, "simulated write failure after 0 bytes"},
-        {"half written", {replacement.size() / 2, false}, "simulated write failure after 19 bytes"},
-        {"all but one byte", {replacement.size() - 1, false}, "simulated write failure"},
-        {"flush fails", {std::nullopt, true}, "simulated failure to flush"},
+        {"nothing written", FailAfter(0), "simulated write failure after 0 bytes"},
+        {"half written", FailAfter(replacement.size() / 2), "simulated write failure after 19 bytes"},
+        {"all but one byte", FailAfter(replacement.size() - 1), "simulated write failure"},
+        {"flush fails", FailSync(), "simulated failure to flush"},
+        {"the disk stops taking bytes", StallAfter(7), "took no more bytes after 7"},
+        {"the disk takes nothing", StallAfter(0), "took no more bytes after 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -78,13 +96,13 @@ TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
 
 TEST_F(AtomicFileTest, AFailedFirstWriteLeavesNothingBehind) {
     std::string error;
-    EXPECT_FALSE(WriteFileAtomic(target, "new", error, {1, false}));
+    EXPECT_FALSE(WriteFileAtomic(target, "new", error, FailAfter(1)));
     EXPECT_THAT(FolderContents(), IsEmpty());
 }
 
 TEST_F(AtomicFileTest, AFaultPastTheEndIsNeverReached) {
     std::string error;
-    EXPECT_TRUE(WriteFileAtomic(target, "four", error, {4, false})) << error;
+    EXPECT_TRUE(WriteFileAtomic(target, "four", error, FailAfter(4))) << error;
     EXPECT_EQ(Contents(target), "four");
 }
 
@@ -117,6 +135,22 @@ TEST_F(AtomicFileTest, ReadsTellAMissingFileFromAFailure) {
     EXPECT_EQ(TryReadFile(folder.Path(), bytes, error), ReadResult::Failed);
     EXPECT_THAT(error, HasSubstr("not a regular file"));
     EXPECT_EQ(bytes, "untouched");
+}
+
+// A file this process may not read is not a damaged one: the caller must be able to tell.
+TEST_F(AtomicFileTest, AFileThatMayNotBeReadIsToldFromOtherFailures) {
+    // Root reads any file whatever its mode, but not this one (write-only to everybody).
+    const std::filesystem::path writeOnly = "/proc/sys/vm/drop_caches";
+    if (!std::filesystem::exists(writeOnly)) {
+        GTEST_SKIP() << "no " << writeOnly << " here";
+    }
+    std::string bytes = "untouched";
+    std::string error;
+    EXPECT_EQ(TryReadFile(writeOnly, bytes, error), ReadResult::Denied);
+    EXPECT_THAT(error, HasSubstr("cannot read '" + writeOnly.string() + "'"));
+    EXPECT_THAT(error, HasSubstr("Permission denied"));
+    EXPECT_EQ(bytes, "untouched");
+    EXPECT_FALSE(ReadFile(writeOnly, bytes, error));
 }
 
 // Whatever sits in the data folder under a file's name, reading it must come back at once.

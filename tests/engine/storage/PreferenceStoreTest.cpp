@@ -284,7 +284,8 @@ TEST_F(PreferenceStoreTest, AFailedFlushKeepsTheOldFileAndTriesAgainLater) {
     const std::string saved = ReadRaw(file);
     int writes = 0;
     auto store = Open([&](const std::filesystem::path& path, std::string_view bytes, std::string& error) {
-        const WriteFaults faults{++writes == 1 ? std::optional<std::size_t>(3) : std::nullopt, false};
+        WriteFaults faults;
+        faults.failAfterBytes = ++writes == 1 ? std::optional<std::size_t>(3) : std::nullopt;
         return WriteFileAtomic(path, bytes, error, faults);
     });
     store->SetInt("Level", 2);
@@ -339,6 +340,30 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverReplace
     EXPECT_FALSE(store->Flush());
     EXPECT_THAT(store->LastError(), HasSubstr("so it is left as it is"));
     EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+}
+
+// A file that may not be read (its permissions) holds, for all anyone knows, every preference and
+// the save's backup: it is reported and left exactly as it is, and no flush replaces it.
+TEST_F(PreferenceStoreTest, AFileThatMayNotBeReadIsNeverMovedAsideNorReplaced) {
+    // Root reads any file whatever its mode, but not this one (write-only to everybody).
+    const std::filesystem::path writeOnly = "/proc/sys/vm/drop_caches";
+    if (!std::filesystem::exists(writeOnly)) {
+        GTEST_SKIP() << "no " << writeOnly << " here";
+    }
+    std::filesystem::create_symlink(writeOnly, file);
+    auto store = Open();
+    EXPECT_EQ(store->FileState(), PreferenceFileState::Unreadable);
+    ASSERT_THAT(logged, SizeIs(1));
+    EXPECT_THAT(logged[0], HasSubstr("Permission denied"));
+    EXPECT_THAT(logged[0], HasSubstr("'" + file.string() + "' is left as it is"));
+    store->SetInt("Level", 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(store->Flush());
+        EXPECT_THAT(store->LastError(), HasSubstr("could not be read when the game started"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::read_symlink(file), writeOnly);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(backup)));
 }
 
 } // namespace
