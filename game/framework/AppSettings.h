@@ -1,4 +1,5 @@
-// The application settings asset: graphics quality, the serialised form of the save, the log filter.
+// The application settings asset: graphics quality, the serialised form of the save, the log filter,
+// and how the save keeps damaged copies and tells the player of a failed save.
 // Authored in content/settings.json; the initial values below are what an unauthored asset holds.
 #pragma once
 
@@ -6,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/framework/SaveFormat.h"
 
+#include <string>
 #include <string_view>
 
 namespace BrindleGames {
@@ -20,6 +22,11 @@ struct AppSettings {
     App::AppQuality qualityLevel = App::AppQuality::High; // editor-set
     Save::SaveFormat saveFormat = Save::SaveFormat::JSON;  // editor-set
     Engine::LogLevel logFilterType = Engine::LogLevel::Exception; // editor-set
+    // How many damaged copies of the save file, and as many of its backup, are kept beside it; the
+    // oldest goes when one more is kept.
+    int keptDamagedSaves = 5; // editor-set
+    // Shown to the player, briefly, when a save could not be written; "" shows nothing.
+    std::string saveFailedNotice; // editor-set
 
     App::AppQuality QualityLevel() const { return qualityLevel; }
     Save::SaveFormat SaveFormat() const { return saveFormat; }

@@ -19,7 +19,10 @@ void RegisterFrameworkContent(Engine::ComponentRegistry& components, Engine::Ass
                 {"Assert", Engine::LogLevel::Assert},
                 {"Warning", Engine::LogLevel::Warning},
                 {"Log", Engine::LogLevel::Log},
-                {"Exception", Engine::LogLevel::Exception}});
+                {"Exception", Engine::LogLevel::Exception}})
+        .Field("keptDamagedSaves", &AppSettingsAsset::keptDamagedSaves)
+        .Range(1, 100)
+        .Field("saveFailedNotice", &AppSettingsAsset::saveFailedNotice);
 
     components.Register<Brindle>("Brindle");
     components.Register<App::AppSystem>("AppSystem").Field("appSettings", &App::AppSystem::settingsAsset);

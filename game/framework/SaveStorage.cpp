@@ -14,4 +14,12 @@ bool SaveStorage::WriteFile(const std::filesystem::path& path, std::string_view 
     return Engine::WriteFileAtomic(path, bytes, error);
 }
 
+Engine::ReadResult SaveStorage::ReadFile(const std::filesystem::path& path, std::string& bytes,
+                                         std::string& error) const {
+    if (reader) {
+        return reader(path, bytes, error);
+    }
+    return Engine::TryReadFile(path, bytes, error);
+}
+
 } // namespace BrindleGames::Save

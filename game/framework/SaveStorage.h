@@ -25,18 +25,23 @@ public:
     Engine::PreferenceStore& Preferences() const { return *preferences; }
     const std::string& ProductName() const { return productName; }
     bool WriteFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) const;
-    // Tests swap the writer to make writes fail.
+    Engine::ReadResult ReadFile(const std::filesystem::path& path, std::string& bytes, std::string& error) const;
+    // Tests swap the writer to make writes fail, and the reader to make reads fail.
     void SetWriter(Engine::FileWriter value) { writer = std::move(value); }
+    void SetReader(Engine::FileReader value) { reader = std::move(value); }
 
     // Called after each save that reached the file, with the table written (the headless runner
     // puts it in its state log).
     std::function<void(const Engine::Record& table)> onSaved;
+    // Called after each save that did not reach the file, with the notice to show the player.
+    std::function<void(const std::string& notice)> onSaveFailed;
 
 private:
     std::filesystem::path dataFolder;
     Engine::PreferenceStore* preferences;
     std::string productName;
     Engine::FileWriter writer;
+    Engine::FileReader reader;
 };
 
 } // namespace BrindleGames::Save

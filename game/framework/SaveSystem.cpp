@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <system_error>
 
 namespace BrindleGames {
@@ -211,7 +212,7 @@ bool SaveSystem::HasBackup() const {
 }
 
 bool SaveSystem::ReadBytes(std::string_view bytes, std::string_view source, Engine::Record& out,
-                           std::string& error) const {
+                           std::string& error, bool& staleChecksum) const {
     const SaveFormat format = DataFormat();
     SaveFormat readAs = format;
     Engine::Value table;
@@ -232,30 +233,63 @@ bool SaveSystem::ReadBytes(std::string_view bytes, std::string_view source, Engi
         return false;
     }
     out = std::move(*record);
-    return CheckIntegrity(out, readAs, source, error);
+    return CheckIntegrity(out, readAs, bytes, source, error, staleChecksum);
+}
+
+// What is wrong with the save's own keys, or "": a generation is a count of writes and a checksum
+// a CRC-32, and nothing else may stand in their place. Every copy that carries them is held to
+// this, whether its checksum is then found to match or not.
+std::string SaveSystem::StampProblem(const Engine::Record& table) {
+    if (const Engine::Value* stamp = table.Find(GenerationKey)) {
+        if (!stamp->IsInt() || stamp->AsInt() < 0) {
+            return "its generation is not a count of saves";
+        }
+    }
+    if (const Engine::Value* checksum = table.Find(ChecksumKey)) {
+        if (!checksum->IsInt() || checksum->AsInt() < 0 ||
+            checksum->AsInt() > std::int64_t{std::numeric_limits<std::uint32_t>::max()}) {
+            return "its checksum is not a CRC-32";
+        }
+    }
+    return {};
 }
 
 // The checksum covers the table as the writer serialised it, generation included and the
 // checksum itself left out; serialising what was read gives those same bytes back, unless
 // something changed on the way. Saves from before the checksum have neither key and are taken as
 // they are; a generation without a checksum means the checksum's own key was damaged.
-bool SaveSystem::CheckIntegrity(Engine::Record& table, SaveFormat format, std::string_view source,
-                                std::string& error) const {
+// staleChecksum says that the only fault found is a checksum that does not match a table that is
+// otherwise well formed and stored exactly as the serialiser writes it, which is also what an older
+// release of the game leaves (see Read).
+bool SaveSystem::CheckIntegrity(Engine::Record& table, SaveFormat format, std::string_view stored,
+                                std::string_view source, std::string& error, bool& staleChecksum) const {
+    staleChecksum = false;
     const Engine::Value* checksum = table.Find(ChecksumKey);
     const Engine::Value* stamp = table.Find(GenerationKey);
     if (!checksum && !stamp) {
         return true;
     }
-    if (!checksum || !checksum->IsInt()) {
+    if (!checksum) {
         error = std::string(source) + " is damaged: its checksum is missing";
         return false;
     }
+    if (std::string problem = StampProblem(table); !problem.empty()) {
+        error = std::string(source) + " is damaged: " + problem;
+        return false;
+    }
     const std::int64_t expected = checksum->AsInt();
+    std::string whole;
+    const bool asWritten = Engine::SerializeTable(Engine::Value(table), ToSerialization(format), whole, error) &&
+                           whole == stored;
     table.Erase(ChecksumKey);
     std::string bytes;
-    if (!Engine::SerializeTable(Engine::Value(table), ToSerialization(format), bytes, error) ||
-        static_cast<std::int64_t>(Engine::Crc32(bytes)) != expected) {
+    if (!Engine::SerializeTable(Engine::Value(table), ToSerialization(format), bytes, error)) {
+        error = std::string(source) + " is damaged: " + error;
+        return false;
+    }
+    if (static_cast<std::int64_t>(Engine::Crc32(bytes)) != expected) {
         error = std::string(source) + " is damaged: its checksum does not match its contents";
+        staleChecksum = asWritten;
         return false;
     }
     return true;
@@ -267,12 +301,16 @@ SaveSystem::SaveCopy SaveSystem::ReadSaveFile() const {
         return copy;
     }
     std::string error;
-    switch (Engine::TryReadFile(SaveFullPath(), copy.bytes, error)) {
+    switch (Storage()->ReadFile(SaveFullPath(), copy.bytes, error)) {
     case Engine::ReadResult::NotFound:
+        return copy;
+    case Engine::ReadResult::Denied:
+        copy.state = SaveCopy::State::Unreadable;
+        copy.problem = error;
         return copy;
     case Engine::ReadResult::Failed:
         copy.state = SaveCopy::State::Damaged;
-        copy.unreadable = true;
+        copy.notAFile = true;
         copy.problem = error;
         return copy;
     case Engine::ReadResult::Ok:
@@ -300,14 +338,17 @@ SaveSystem::SaveCopy SaveSystem::ReadBackup() const {
 
 void SaveSystem::Decode(SaveCopy& copy, std::string_view source) const {
     std::string error;
-    if (!ReadBytes(copy.bytes, source, copy.table, error)) {
+    const bool whole = ReadBytes(copy.bytes, source, copy.table, error, copy.staleChecksum);
+    if (whole || copy.staleChecksum) {
+        if (const Engine::Value* stamp = copy.table.Find(GenerationKey)) {
+            copy.generation = stamp->AsInt();
+            copy.table.Erase(GenerationKey);
+        }
+    }
+    if (!whole) {
         copy.state = SaveCopy::State::Damaged;
         copy.problem = error;
         return;
-    }
-    if (const Engine::Value* stamp = copy.table.Find(GenerationKey)) {
-        copy.generation = std::max<std::int64_t>(stamp->AsInt(0), 0);
-        copy.table.Erase(GenerationKey);
     }
     copy.state = SaveCopy::State::Usable;
 }
@@ -327,20 +368,39 @@ void SaveSystem::Read() {
     saveData.emplace();
     SaveCopy file = ReadSaveFile();
     SaveCopy backup = ReadBackup();
-    if (file.state == SaveCopy::State::Damaged) {
-        Engine::Debug::LogWarning("Reading error: " + file.problem);
+    // A release from before the generation and the checksum reads them as two keys it does not
+    // know and writes them back as they were, beside the progress it made: its save then fails
+    // its checksum. It writes the file and the backup from the same bytes, while damage comes to
+    // one copy at a time; so two copies that are the same bytes and whose only fault is that
+    // checksum are that release's save, and the player's latest progress.
+    if (file.staleChecksum && backup.staleChecksum && file.bytes == backup.bytes) {
+        file.state = SaveCopy::State::Usable;
+        backup.state = SaveCopy::State::Usable;
+        Engine::Debug::LogWarning(std::string(SaveFileNameWithExtention) +
+                                  " and its backup were written by an older release of the game; "
+                                  "their progress is loaded");
     }
-    if (backup.state == SaveCopy::State::Damaged) {
-        Engine::Debug::LogWarning("Reading error: " + backup.problem);
+    for (const SaveCopy* copy : {&file, &backup}) {
+        if (copy->state == SaveCopy::State::Damaged) {
+            Engine::Debug::LogWarning("Reading error: " + copy->problem);
+        }
+    }
+    // A file that may not be read is no sign of damage: it may hold all the player's progress.
+    // It stays as it is, and nothing is written over it until a later read succeeds.
+    unreadableSave.clear();
+    if (file.state == SaveCopy::State::Unreadable) {
+        unreadableSave = file.problem;
+        Engine::Debug::LogError("Reading error: " + file.problem + "; " + SaveFullPath().string() +
+                                " is kept as it is, and nothing is saved over it until it can be read");
     }
     // A damaged copy is overwritten by the next write: keep it aside first, for whoever wants to
     // recover it by hand.
     damagedSave.reset();
     damagedBackup.reset();
-    damagedSaveUnreadable = false;
+    damagedSaveNotAFile = false;
     if (file.state == SaveCopy::State::Damaged) {
         damagedSave = std::move(file.bytes);
-        damagedSaveUnreadable = file.unreadable;
+        damagedSaveNotAFile = file.notAFile;
     }
     if (backup.state == SaveCopy::State::Damaged) {
         damagedBackup = std::move(backup.text);
@@ -372,44 +432,104 @@ void SaveSystem::Read() {
     stored = *saveData;
 }
 
+int SaveSystem::KeptDamagedSaves() const {
+    auto* app = Brindle::GetSystem<App::AppSystem>();
+    return std::max(1, app ? app->Settings().keptDamagedSaves : 1);
+}
+
+// Damaged copies are kept as "<name>.1", "<name>.2" and so on, the highest number the newest
+// ("<name>" itself, from older releases, counts as the oldest), as many as the settings say.
+bool SaveSystem::KeepAside(SaveStorage& storage, std::string_view suffix, const std::string* bytes,
+                           std::string& error) const {
+    const std::string base = std::string(SaveFileNameWithExtention) + std::string(suffix);
+    std::vector<std::pair<long long, std::filesystem::path>> kept;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(SavePath(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == base) {
+            kept.emplace_back(0, it->path());
+        } else if (name.size() > base.size() + 1 && name.compare(0, base.size() + 1, base + ".") == 0 &&
+                   name.size() - base.size() - 1 <= 9 &&
+                   std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size() + 1), name.end(),
+                               [](unsigned char c) { return std::isdigit(c) != 0; })) {
+            kept.emplace_back(std::stoll(name.substr(base.size() + 1)), it->path());
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    if (bytes) {
+        // The same damage found again (a copy that could not be replaced) is kept once.
+        for (const auto& [number, path] : kept) {
+            std::string stored;
+            std::string readError;
+            if (storage.ReadFile(path, stored, readError) == Engine::ReadResult::Ok && stored == *bytes) {
+                return true;
+            }
+        }
+    }
+    const long long next = kept.empty() ? 1 : kept.back().first + 1;
+    const std::filesystem::path copy = SavePath() / (base + "." + std::to_string(next));
+    bool done = false;
+    if (bytes) {
+        done = storage.WriteFile(copy, *bytes, error);
+    } else {
+        // What is not a file can still be moved aside whole.
+        std::filesystem::rename(SaveFullPath(), copy, ec);
+        done = !ec;
+        error = ec.message();
+    }
+    if (!done) {
+        return false;
+    }
+    Engine::Debug::LogWarning("The damaged save is kept as " + copy.string());
+    kept.emplace_back(next, copy);
+    const std::size_t bound = static_cast<std::size_t>(KeptDamagedSaves());
+    for (std::size_t i = 0; kept.size() - i > bound; ++i) {
+        std::filesystem::remove(kept[i].second, ec);
+    }
+    return true;
+}
+
 void SaveSystem::KeepDamagedCopies(SaveStorage& storage) {
-    auto keep = [&](std::optional<std::string>& pending, bool unreadable, std::string_view suffix) {
+    auto keep = [&](std::optional<std::string>& pending, bool notAFile, std::string_view suffix) {
         if (!pending) {
             return true;
         }
-        std::filesystem::path copy = SaveFullPath();
-        copy += suffix;
         std::string error;
-        bool kept = false;
-        if (unreadable) {
-            // What could not be read can still be moved aside whole.
-            std::error_code ec;
-            std::filesystem::rename(SaveFullPath(), copy, ec);
-            kept = !ec;
-            error = ec.message();
-        } else {
-            kept = storage.WriteFile(copy, *pending, error);
-        }
-        if (!kept) {
+        if (!KeepAside(storage, suffix, notAFile ? nullptr : &*pending, error)) {
             Engine::Debug::LogWarning(
                 "Writing error: cannot keep a copy of the damaged save, so it is left as it is: " + error);
             return false;
         }
-        Engine::Debug::LogWarning("The damaged save is kept as " + copy.string());
         pending.reset();
         return true;
     };
-    damagedSaveInPlace = !keep(damagedSave, damagedSaveUnreadable, ".corrupt");
+    damagedSaveInPlace = !keep(damagedSave, damagedSaveNotAFile, ".corrupt");
     damagedBackupInPlace = !keep(damagedBackup, false, ".backup.corrupt");
 }
 
 bool SaveSystem::Write() {
+    const bool written = WriteCopies();
+    if (!written) {
+        SaveStorage* storage = Storage();
+        auto* app = Brindle::GetSystem<App::AppSystem>();
+        const std::string notice = app ? app->Settings().saveFailedNotice : std::string();
+        if (storage && storage->onSaveFailed && !notice.empty()) {
+            storage->onSaveFailed(notice);
+        }
+    }
+    return written;
+}
+
+bool SaveSystem::WriteCopies() {
     SaveStorage* storage = Storage();
     // The generation tells the next start which of file and backup is newer; the checksum tells it
     // whether either was damaged since.
     Engine::Record stamped = Table();
     stamped.Erase(ChecksumKey);
-    stamped.Set(std::string(GenerationKey), Engine::Value(generation + 1));
+    // A generation at the very top (only an edited save gets there) stays there rather than wrap.
+    const std::int64_t next =
+        generation < std::numeric_limits<std::int64_t>::max() ? generation + 1 : generation;
+    stamped.Set(std::string(GenerationKey), Engine::Value(next));
     const Engine::SerializationFormat format = ToSerialization(DataFormat());
     std::string bytes;
     std::string error;
@@ -440,7 +560,13 @@ bool SaveSystem::Write() {
         Engine::Debug::LogWarning("Writing error: no save storage");
         return false;
     }
-    ++generation;
+    if (!unreadableSave.empty()) {
+        // Neither copy: a backup written now would be taken for newer than the file it cannot see.
+        Engine::Debug::LogError("Writing error: nothing saved, since " + SaveFullPath().string() +
+                                " could not be read and would be written over (" + unreadableSave + ")");
+        return false;
+    }
+    generation = next;
     KeepDamagedCopies(*storage);
     bool written = false;
     if (!damagedSaveInPlace) {

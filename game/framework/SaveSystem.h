@@ -54,7 +54,8 @@ public:
     void LoadAll();
     void SaveAll();
 
-    // File access. Read never throws; Write returns false when nothing reached the file.
+    // File access. Read never throws; Write returns false when nothing reached the file, and then
+    // hands the settings' notice to the storage's onSaveFailed.
     void Read();
     bool Write();
     bool HasSave() const;
@@ -70,6 +71,8 @@ public:
     SaveFormat DataFormat() const;
 
     bool IsFirstRun() const { return isFirstRun; }
+    // Whether the last read found the save file there but could not read it (so nothing is saved).
+    bool IsSaveUnreadable() const { return !unreadableSave.empty(); }
     // The generation of the last save read or written; the next write is one higher.
     std::int64_t Generation() const { return generation; }
     bool HasTable() const { return saveData.has_value(); }
@@ -93,26 +96,35 @@ public:
 private:
     // One of the two stored copies, file or backup, as a read found it.
     struct SaveCopy {
-        enum class State { Missing, Usable, Damaged } state = State::Missing;
+        // Unreadable: the file is there but may not be read, which says nothing of what it holds.
+        enum class State { Missing, Usable, Damaged, Unreadable } state = State::Missing;
         std::string bytes; // as stored (the backup's decoded)
         std::string text;  // the backup's Base64 text
         Engine::Record table;
         std::int64_t generation = 0;
         std::string problem;
-        bool unreadable = false; // the file was there but could not be read at all
+        bool notAFile = false;      // something other than a file stands at its name
+        bool staleChecksum = false; // well formed, but its checksum is not that of its contents
     };
 
     Engine::Record& Table();
     static void Remember(ISavable& savable);
     SaveStorage* Storage() const;
-    bool ReadBytes(std::string_view bytes, std::string_view source, Engine::Record& out,
-                   std::string& error) const;
-    bool CheckIntegrity(Engine::Record& table, SaveFormat format, std::string_view source,
-                        std::string& error) const;
+    bool ReadBytes(std::string_view bytes, std::string_view source, Engine::Record& out, std::string& error,
+                   bool& staleChecksum) const;
+    static std::string StampProblem(const Engine::Record& table);
+    bool CheckIntegrity(Engine::Record& table, SaveFormat format, std::string_view stored, std::string_view source,
+                        std::string& error, bool& staleChecksum) const;
     SaveCopy ReadSaveFile() const;
     SaveCopy ReadBackup() const;
     void Decode(SaveCopy& copy, std::string_view source) const;
+    int KeptDamagedSaves() const;
+    // Keeps a damaged copy beside the save: bytes written to a new numbered file, or, without bytes,
+    // what stands at the save's name moved there whole; the oldest copies beyond the bound go.
+    bool KeepAside(SaveStorage& storage, std::string_view suffix, const std::string* bytes,
+                   std::string& error) const;
     void KeepDamagedCopies(SaveStorage& storage);
+    bool WriteCopies();
     void StartPeriodicSave();
     Engine::Task PeriodicSave();
     // Collects every system's saved fields and writes them when they differ from what is stored.
@@ -128,10 +140,12 @@ private:
     // Damaged copies found by the last read, waiting to be kept aside before a write replaces them.
     std::optional<std::string> damagedSave;
     std::optional<std::string> damagedBackup;
-    bool damagedSaveUnreadable = false;
+    bool damagedSaveNotAFile = false;
     // Set while a damaged copy could not be kept aside, so that it is not overwritten either.
     bool damagedSaveInPlace = false;
     bool damagedBackupInPlace = false;
+    // Why the last read could not read the save file, while it could not: nothing is written then.
+    std::string unreadableSave;
     Engine::TaskHandle periodicSave;
 
 public:

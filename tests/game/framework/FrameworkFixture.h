@@ -39,6 +39,9 @@ protected:
         }
         preferences = std::make_unique<Engine::PreferenceStore>(folder.FilePath("prefs.json"));
         storage = std::make_unique<BrindleGames::Save::SaveStorage>(folder.Path(), *preferences, "BagDash");
+        if (saveReader) {
+            storage->SetReader(saveReader);
+        }
         engine = std::make_unique<Engine::Engine>();
         engine->AddModule(*storage);
         if (withRegistry) {
@@ -72,6 +75,8 @@ protected:
     std::string BackupKey() const { return "BagDash_BACKUP"; }
 
     Engine::DataFolder folder;
+    // Set before Boot to read the save through it (to make reads fail).
+    Engine::FileReader saveReader;
     std::unique_ptr<Engine::PreferenceStore> preferences;
     std::unique_ptr<BrindleGames::Save::SaveStorage> storage;
     std::unique_ptr<Engine::Engine> engine;

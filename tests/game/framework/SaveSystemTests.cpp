@@ -2,6 +2,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Base64.h"
+#include "engine/storage/Checksum.h"
 #include "engine/storage/TableSerializer.h"
 #include "game/framework/AppSystem.h"
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -59,6 +61,17 @@ protected:
         std::string bytes, error;
         Engine::ReadFile(SaveFile(), bytes, error);
         return bytes;
+    }
+    // What the data folder holds whose name starts with prefix, by name.
+    std::vector<std::filesystem::path> Kept(const std::string& prefix) const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
     }
     // A first launch that reaches level 7 and goes to the background.
     void PlayToLevelSeven() {
@@ -301,7 +314,7 @@ TEST_F(SaveSystemTest, NullObjectsAreReportedWithTheClassName) {
 }
 
 // What a stored copy of the save holds, for the tables below.
-enum class Stored { Missing, Old, New, Legacy, Damaged };
+enum class Stored { Missing, Old, New, Legacy, Damaged, DamagedElsewhere, OlderWriter };
 
 const char* StoredName(Stored s) {
     switch (s) {
@@ -315,6 +328,10 @@ const char* StoredName(Stored s) {
         return "legacy";
     case Stored::Damaged:
         return "damaged";
+    case Stored::DamagedElsewhere:
+        return "damaged elsewhere";
+    case Stored::OlderWriter:
+        return "written by the release before the checksum";
     }
     return "?";
 }
@@ -324,6 +341,7 @@ protected:
     static constexpr int OldLevel = 4;
     static constexpr int NewLevel = 5;
     static constexpr int LegacyLevel = 3;
+    static constexpr int OlderWriterLevel = 6;
 
     void SetUp() override {
         // The bytes the game writes, at level 4 by the first write and level 5 by the second.
@@ -344,6 +362,19 @@ protected:
         damagedBytes = newBytes;
         const std::size_t at = damagedBytes.find("Brindle.Test.Level");
         damagedBytes[at + std::string_view("Brindle.Test.Leve").size()] = 'k';
+        // Damage comes to each copy on its own, elsewhere.
+        damagedElsewhereBytes = newBytes;
+        damagedElsewhereBytes[damagedElsewhereBytes.find("Brindle.Test.Name") + 14] = 'N';
+        // The release before the checksum, run over the new save: it reads the whole table, the
+        // generation and the checksum as two more keys it does not know, lets the systems store
+        // their fields into it where they stand, and writes all of it back, the same bytes to the
+        // file and to the backup. The checksum it carries is the one of the table it read.
+        Engine::Value olderRead;
+        std::string error;
+        ASSERT_TRUE(Engine::DeserializeTable(newBytes, Serialization(), olderRead, error)) << error;
+        ASSERT_NE(olderRead.IfRecord()->Find(SaveSystem::ChecksumKey), nullptr);
+        olderRead.IfRecord()->Set("Brindle.Test.Level", Engine::Value(OlderWriterLevel));
+        olderWriterBytes = Engine::SerializeTable(olderRead, Serialization());
         Shutdown();
         std::filesystem::remove(SaveFile());
         std::filesystem::remove(folder.FilePath("prefs.json"));
@@ -365,6 +396,10 @@ protected:
             return legacyBytes;
         case Stored::Damaged:
             return damagedBytes;
+        case Stored::DamagedElsewhere:
+            return damagedElsewhereBytes;
+        case Stored::OlderWriter:
+            return olderWriterBytes;
         case Stored::Missing:
             break;
         }
@@ -373,9 +408,10 @@ protected:
 
     // Puts the two copies in place as a crash or a failed write may have left them.
     void Store(Stored file, Stored backup) {
-        for (const char* name : {"Save.dat", "Save.dat.corrupt", "Save.dat.backup.corrupt", "prefs.json"}) {
-            std::filesystem::remove(folder.FilePath(name));
+        for (const std::filesystem::path& kept : Kept("Save.dat")) {
+            std::filesystem::remove(kept);
         }
+        std::filesystem::remove(folder.FilePath("prefs.json"));
         if (file != Stored::Missing) {
             Overwrite(BytesOf(file));
         }
@@ -400,7 +436,7 @@ protected:
         });
     }
 
-    std::string oldBytes, newBytes, legacyBytes, damagedBytes;
+    std::string oldBytes, newBytes, legacyBytes, damagedBytes, damagedElsewhereBytes, olderWriterBytes;
 };
 
 // The newer of file and backup is loaded, a damaged copy is never taken (nor silently replaced),
@@ -419,13 +455,19 @@ TEST_P(SaveCopiesTest, TheNewestUsableCopyIsLoadedAndBothHoldItAfterTheNextWrite
         {Stored::Damaged, Stored::Old, OldLevel, true},
         {Stored::Damaged, Stored::Missing, 1, true},
         {Stored::New, Stored::Damaged, NewLevel, true},
-        {Stored::Damaged, Stored::Damaged, 1, true},
+        {Stored::Damaged, Stored::DamagedElsewhere, 1, true},
         {Stored::Legacy, Stored::Missing, LegacyLevel, false},
         {Stored::Legacy, Stored::Legacy, LegacyLevel, false},
         {Stored::Missing, Stored::Legacy, LegacyLevel, true},
         {Stored::Legacy, Stored::Old, OldLevel, true},
         {Stored::Old, Stored::Legacy, OldLevel, false},
         {Stored::Missing, Stored::Missing, 1, false},
+        // Only the two copies together tell the release before the checksum from damage.
+        {Stored::OlderWriter, Stored::OlderWriter, OlderWriterLevel, true},
+        {Stored::OlderWriter, Stored::Missing, 1, true},
+        {Stored::Missing, Stored::OlderWriter, 1, true},
+        {Stored::OlderWriter, Stored::Old, OldLevel, true},
+        {Stored::New, Stored::OlderWriter, NewLevel, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("file ") + StoredName(c.file) + ", backup " + StoredName(c.backup));
@@ -436,9 +478,12 @@ TEST_P(SaveCopiesTest, TheNewestUsableCopyIsLoadedAndBothHoldItAfterTheNextWrite
         EXPECT_EQ(Progress().level, c.loaded);
         EXPECT_EQ(Save().IsFirstRun(), c.loaded == 1);
         EXPECT_EQ(Warned(capture), c.warned);
-        if (c.file == Stored::Damaged || c.backup == Stored::Damaged) {
-            EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "damaged"));
-        }
+        const bool olderPair = c.file == Stored::OlderWriter && c.backup == Stored::OlderWriter;
+        const bool fileDamaged = c.file == Stored::Damaged || (c.file == Stored::OlderWriter && !olderPair);
+        const bool backupDamaged = c.backup == Stored::Damaged || c.backup == Stored::DamagedElsewhere ||
+                                   (c.backup == Stored::OlderWriter && !olderPair);
+        EXPECT_EQ(capture.Contains(Engine::LogLevel::Warning, "damaged"), fileDamaged || backupDamaged);
+        EXPECT_EQ(capture.Contains(Engine::LogLevel::Warning, "written by an older release"), olderPair);
 
         engine->SetApplicationPaused(true);
         EXPECT_EQ(FileBytes(), BackupBytes());
@@ -452,14 +497,13 @@ TEST_P(SaveCopiesTest, TheNewestUsableCopyIsLoadedAndBothHoldItAfterTheNextWrite
         EXPECT_EQ(Progress().level, c.loaded) << "the file holds what was loaded";
 
         // A damaged copy is kept beside the new one.
-        EXPECT_EQ(std::filesystem::exists(folder.FilePath("Save.dat.corrupt")), c.file == Stored::Damaged);
-        if (c.file == Stored::Damaged) {
+        EXPECT_EQ(std::filesystem::exists(folder.FilePath("Save.dat.corrupt.1")), fileDamaged);
+        if (fileDamaged) {
             std::string kept, error;
-            ASSERT_TRUE(Engine::ReadFile(folder.FilePath("Save.dat.corrupt"), kept, error)) << error;
-            EXPECT_EQ(kept, damagedBytes);
+            ASSERT_TRUE(Engine::ReadFile(folder.FilePath("Save.dat.corrupt.1"), kept, error)) << error;
+            EXPECT_EQ(kept, BytesOf(c.file));
         }
-        EXPECT_EQ(std::filesystem::exists(folder.FilePath("Save.dat.backup.corrupt")),
-                  c.backup == Stored::Damaged);
+        EXPECT_EQ(std::filesystem::exists(folder.FilePath("Save.dat.backup.corrupt.1")), backupDamaged);
     }
 }
 
@@ -565,6 +609,140 @@ TEST_F(SaveSystemTest, EachStartReadsTheSaveOnce) {
                             [](const auto& e) { return e.message == "Loading from local..."; }),
               1);
     EXPECT_EQ(Progress().level, 6);
+}
+
+// A save that is whole but may not be read (its permissions) is not damaged: it is named in an
+// error, left where it is, and nothing is saved over it, neither the file nor the backup, until a
+// later start can read it again; meanwhile the backup, when there is one, gives the progress.
+TEST_F(SaveSystemTest, ASaveThatMayNotBeReadIsKeptAndNeverWrittenOver) {
+    for (const bool withBackup : {true, false}) {
+        SCOPED_TRACE(withBackup ? "with its backup" : "without a backup");
+        std::filesystem::remove(folder.FilePath("prefs.json"));
+        saveReader = {};
+        PlayToLevelSeven();
+        if (!withBackup) {
+            Shutdown();
+            std::filesystem::remove(folder.FilePath("prefs.json"));
+        }
+        const std::string file = FileBytes();
+        const std::filesystem::path path = SaveFile();
+        saveReader = [path](const std::filesystem::path& p, std::string& bytes, std::string& error) {
+            if (p == path) {
+                error = "cannot read '" + p.string() + "': Permission denied";
+                return Engine::ReadResult::Denied;
+            }
+            return Engine::TryReadFile(p, bytes, error);
+        };
+        Engine::LogCapture capture;
+        Boot();
+        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "Reading error: cannot read '" + path.string() +
+                                                                  "': Permission denied"));
+        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "nothing is saved over it"));
+        EXPECT_FALSE(capture.Contains(Engine::LogLevel::Warning, "damaged"));
+        EXPECT_TRUE(Save().IsSaveUnreadable());
+        EXPECT_EQ(Progress().level, withBackup ? 7 : 1);
+        const std::string backup = preferences->GetString(BackupKey());
+
+        Progress().level = 9;
+        capture.Clear();
+        engine->SetApplicationPaused(true);
+        EXPECT_FALSE(Save().Write());
+        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "Writing error: nothing saved"));
+        EXPECT_EQ(FileBytes(), file);
+        EXPECT_EQ(preferences->GetString(BackupKey()), backup);
+        EXPECT_EQ(Kept("Save.dat"), std::vector<std::filesystem::path>{path}) << "nothing moved aside";
+
+        // Readable again: all of it is there.
+        saveReader = {};
+        Boot();
+        EXPECT_FALSE(Save().IsSaveUnreadable());
+        EXPECT_EQ(Progress().level, 7);
+    }
+}
+
+// Each damage found is kept in a copy of its own, as many as the settings say; the oldest goes first
+// (a single copy from an older release, "Save.dat.corrupt", counts as the oldest).
+TEST_F(SaveSystemTest, SeveralDamagedCopiesAreKeptUpToTheBound) {
+    Boot();
+    engine->SetApplicationPaused(true);
+    Shutdown();
+    std::ofstream(folder.FilePath("Save.dat.corrupt"), std::ios::binary) << "kept by an older release";
+    std::vector<std::string> damages;
+    for (int round = 0; round < 5; ++round) {
+        damages.push_back("{\"Brindle.Test.Level\": " + std::to_string(round) + ", trunc");
+        Overwrite(damages.back());
+        Boot();
+        Brindle::GetSystem<App::AppSystem>()->appSettings.keptDamagedSaves = 3;
+        engine->SetApplicationPaused(true);
+    }
+    // The same damage found twice is kept once.
+    Overwrite(damages.back());
+    Boot();
+    Brindle::GetSystem<App::AppSystem>()->appSettings.keptDamagedSaves = 3;
+    engine->SetApplicationPaused(true);
+
+    const std::vector<std::filesystem::path> kept = Kept("Save.dat.corrupt");
+    ASSERT_EQ(kept.size(), 3u);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].filename().string(), "Save.dat.corrupt." + std::to_string(i + 3));
+        std::string bytes, error;
+        ASSERT_TRUE(Engine::ReadFile(kept[i], bytes, error)) << error;
+        EXPECT_EQ(bytes, damages[i + 2]);
+    }
+}
+
+// The save's own keys are checked whatever else is found: a generation and a checksum out of their
+// ranges make the copy damaged (the backup, at level 4, is used), also for two copies that would
+// otherwise pass as an older release's; the largest generation loads and saves without wrapping.
+TEST_F(SaveSystemTest, TheSavesOwnKeysAreHeldToTheirRanges) {
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    // Stamped the way the game stamps a save, with the checksum optionally left stale.
+    auto stamped = [](Engine::Value generation, std::optional<std::int64_t> checksum) {
+        Engine::Record table{{"Brindle.Test.Level", 7}, {std::string(SaveSystem::GenerationKey), generation}};
+        const std::string bytes = Engine::SerializeTable(Engine::Value(table), Engine::SerializationFormat::Json);
+        table.Set(std::string(SaveSystem::ChecksumKey),
+                  Engine::Value(checksum ? *checksum : static_cast<std::int64_t>(Engine::Crc32(bytes))));
+        return Engine::SerializeTable(Engine::Value(table), Engine::SerializationFormat::Json);
+    };
+    const struct {
+        const char* label;
+        std::string bytes;
+        bool twinBackup; // the backup holds the same bytes, as an older release would leave it
+        int loaded;
+    } cases[] = {
+        {"the largest generation", stamped(Engine::Value(Largest), std::nullopt), false, 7},
+        {"a negative generation", stamped(Engine::Value(std::int64_t{-1}), std::nullopt), false, 4},
+        {"a generation that is text", stamped(Engine::Value("3"), std::nullopt), false, 4},
+        {"a checksum past 32 bits", stamped(Engine::Value(std::int64_t{2}), std::int64_t{1} << 40), false, 4},
+        {"twins with a negative generation", stamped(Engine::Value(std::int64_t{-1}), std::int64_t{12}), true, 1},
+        {"twins with a checksum past 32 bits", stamped(Engine::Value(std::int64_t{2}), std::int64_t{1} << 40), true,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const std::filesystem::path& kept : Kept("Save.dat")) {
+            std::filesystem::remove(kept);
+        }
+        std::filesystem::remove(folder.FilePath("prefs.json"));
+        Boot();
+        Progress().level = 4;
+        engine->SetApplicationPaused(true);
+        Shutdown();
+        Overwrite(c.bytes);
+        if (c.twinBackup) {
+            Engine::PreferenceStore prefs(folder.FilePath("prefs.json"));
+            prefs.SetString(BackupKey(), Engine::Base64::Encode(c.bytes));
+        }
+        Boot();
+        EXPECT_EQ(Progress().level, c.loaded);
+        Progress().level = 8;
+        engine->SetApplicationPaused(true);
+        Boot();
+        EXPECT_EQ(Progress().level, 8);
+        if (c.loaded == 7) {
+            EXPECT_EQ(Save().Generation(), Largest);
+        }
+    }
 }
 
 } // namespace
