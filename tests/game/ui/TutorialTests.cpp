@@ -133,5 +133,35 @@ TEST_F(TutorialTests, AnUnloadedLevelLeavesNoFirstPressSubscription) {
     EXPECT_TRUE(tutorial->IsVisible());
 }
 
+// One tap is 0.15 s of fade-in, a press and a lift of a second each and 0.25 s of fade-out; every
+// tap after the first waits its pause between loops first, with the hand out of sight.
+TEST_F(TutorialTests, TheTapLoopPausesBetweenTapsButNotBeforeTheFirst) {
+    auto tapTemplate = WindowTemplate<TapHandTutorial>(
+        "tutorials/TapHandTutorial", [this](Engine::SceneObject& root, TapHandTutorial& t) {
+            Engine::SceneObject& hand = engine->CreateObject("Hand", &root.GetTransform());
+            t.handRectTransform = &hand.AddComponent<Engine::RectTransform>();
+            t.handImage = &hand.AddComponent<Engine::Image>();
+            Engine::SceneObject& ring = engine->CreateObject("Ring", &root.GetTransform());
+            t.tapRectTransform = &ring.AddComponent<Engine::RectTransform>();
+            t.tapImage = &ring.AddComponent<Engine::Image>();
+        });
+    tutorials->handTutorialTemplates = {tapTemplate.get()};
+    TapHandTutorial* tap = tutorials->ForceGet<TapHandTutorial>();
+    ASSERT_NE(tap, nullptr);
+    ASSERT_FLOAT_EQ(tap->DelayBetweenLoops(), 0.5f);
+    Engine::Image& hand = *tap->handImage;
+    hand.SetAlpha(0.f);
+    tap->PlayTutorialAnimation(true);
+    Frames(3, 0.05f);
+    EXPECT_GT(hand.Alpha(), 0.5f) << "the first tap fades in at once";
+    Frames(47, 0.05f); // 2.5 s: the first tap is over
+    EXPECT_FLOAT_EQ(hand.Alpha(), 0.f);
+    Frames(5, 0.05f); // 2.75 s: still within the pause
+    EXPECT_FLOAT_EQ(hand.Alpha(), 0.f) << "the second tap came without its pause";
+    EXPECT_FLOAT_EQ(tap->tapRectTransform->GetTransform().LocalScale().x, 0.f);
+    Frames(6, 0.05f); // 3.05 s: the second tap is fading in
+    EXPECT_GT(hand.Alpha(), 0.5f);
+}
+
 } // namespace
 } // namespace UiTests
