@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
+#include "game/framework/UiPlane.h"
 
 namespace BrindleGames::Cameras {
 
@@ -31,7 +32,7 @@ Engine::Vec3 CameraSystem::FromMainWorldPointToUIWorldPoint(Engine::Vec3 positio
     // The depth in front of the main camera means nothing to the UI camera: unprojected at that
     // depth, a point of a perspective UI camera lands off the canvas plane, nearer the middle of
     // the screen (a sign meant for his head showed at his belly).
-    screen.z = UIPlaneDistance;
+    screen.z = static_cast<float>(UiPlaneDistance);
     return ui->ScreenToWorldPoint(screen);
 }
 

@@ -19,10 +19,6 @@ public:
     void Shake(Engine::Camera* camera = nullptr, float duration = 0.5f, float strength = 0.3f,
                int vibrato = 10, int randomness = 90, bool fadeOut = true);
 
-    // The distance of the screen-space-camera canvases from the UI camera (the window system's
-    // plane distance).
-    static constexpr float UIPlaneDistance = 100.f;
-
 private:
     Engine::Ref<Engine::Camera> uiCamera;
     Engine::Ref<Engine::Camera> mainCamera;

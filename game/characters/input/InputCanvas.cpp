@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/characters/input/InputSystem.h"
+#include "game/framework/UiPlane.h"
 
 namespace BrindleGames::GamePlay::Characters::Inputs {
 
@@ -20,7 +21,7 @@ void InputCanvas::SetCanvasProperties(InputSystem* system) {
         canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
         // The camera service hands out the camera of the object tagged "UICamera".
         canvas->SetWorldCamera(Engine::Camera::FindWithTag(GetEngine(), "UICamera"));
-        canvas->SetPlaneDistance(PlaneDistance);
+        canvas->SetPlaneDistance(static_cast<float>(UiPlaneDistance));
     }
 }
 

@@ -22,8 +22,6 @@ class InputCanvas final : public Engine::Component,
                           public Engine::IDragHandler,
                           public Engine::IEndDragHandler {
 public:
-    static constexpr float PlaneDistance = 100.f;
-
     // Where events go from now on; the canvas renders through the UI camera.
     void SetCanvasProperties(InputSystem* system);
 

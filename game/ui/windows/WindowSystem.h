@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/framework/BaseSystem.h"
+#include "game/framework/UiPlane.h"
 #include "game/ui/windows/IWindow.h"
 #include "game/ui/windows/TemplateTypes.h"
 
@@ -14,7 +15,7 @@ namespace BrindleGames::Windows {
 
 class WindowSystem final : public BaseSystem<WindowSystem> {
 public:
-    static constexpr int PLANE_DISTANCE = 100;
+    static constexpr int PLANE_DISTANCE = UiPlaneDistance;
     static constexpr const char* MissingTemplateMessage =
         "Window prefab can not be found on windowPrefabs List. Please add prefab to list on WindowService!";
 

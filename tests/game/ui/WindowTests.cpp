@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 #include "engine/core/Log.h"
+#include "engine/camera/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/windows/LoadingWindow.h"
+#include "game/ui/windows/NonMainSceneCanvas.h"
 
 namespace UiTests {
 
@@ -197,6 +200,42 @@ TEST_F(WindowTests, CreatePicksTheTemplateOfTheClassAndRegistersOnTheFirstFrame)
     EXPECT_EQ(Windows().ForceGet<ProbeWindow>(), second);
     engine->DestroyImmediate(second->GetSceneObject());
     EXPECT_EQ(Windows().Get<ProbeWindow>(), first);
+}
+
+// A canvas that asks for the UI camera gets it, at the UI plane distance, whether its window is
+// created by the window system or it sits in a scene of its own.
+TEST_F(WindowTests, CameraCanvasesAreBoundToTheUiCameraAtThePlaneDistance) {
+    Engine::SceneObject& cameraObject = engine->CreateObject("UICamera");
+    cameraObject.SetTag("UICamera");
+    Engine::Camera& uiCamera = cameraObject.AddComponent<Engine::Camera>();
+    // Authored otherwise, so that only the binding can make them right.
+    auto authored = [](Engine::SceneObject& root) {
+        Engine::Canvas& canvas = root.AddComponent<Engine::Canvas>();
+        canvas.SetRenderMode(Engine::RenderMode::ScreenSpaceOverlay);
+        canvas.SetPlaneDistance(7.f);
+        return &canvas;
+    };
+    auto probe = WindowTemplate<ProbeWindow>("windows/Probe", [&](Engine::SceneObject& root, ProbeWindow& w) {
+        authored(root);
+        w.cameraRenderMode = Engine::RenderMode::ScreenSpaceCamera;
+    });
+    Windows().windowTemplates = {probe.get()};
+    ProbeWindow* window = Windows().ForceGet<ProbeWindow>();
+    ASSERT_NE(window, nullptr);
+
+    Engine::SceneObject& other = engine->CreateObject("OtherSceneCanvas");
+    other.SetActive(false);
+    Engine::Canvas* otherCanvas = authored(other);
+    other.AddComponent<NonMainSceneCanvas>();
+    other.SetActive(true);
+
+    for (const Engine::Canvas* canvas : {window->Canvas(), static_cast<Engine::Canvas*>(otherCanvas)}) {
+        ASSERT_NE(canvas, nullptr);
+        const std::string name = canvas->GetSceneObject().Name();
+        EXPECT_EQ(canvas->RenderMode(), Engine::RenderMode::ScreenSpaceCamera) << name;
+        EXPECT_EQ(canvas->WorldCamera(), &uiCamera) << name;
+        EXPECT_FLOAT_EQ(canvas->PlaneDistance(), static_cast<float>(WindowSystem::PLANE_DISTANCE)) << name;
+    }
 }
 
 TEST_F(WindowTests, LoadingCoverFadesInAndOut) {
