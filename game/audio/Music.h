@@ -16,7 +16,7 @@ public:
     const Engine::AudioClipAsset* clip = nullptr;
     float volume = 0.75f;
     float pitch = 1.f;
-    // Authored but not applied: the music source keeps its default of playing once.
+    // Whether the piece starts again when it ends.
     bool loop = false;
 
     int Type() const override { return static_cast<int>(type); }

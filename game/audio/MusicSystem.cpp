@@ -44,13 +44,23 @@ const Music* MusicSystem::GetMusicData(std::string_view name, MusicType musicTyp
 void MusicSystem::Play(std::string_view name, MusicType musicType) {
     const Music* music = GetMusicData(name, musicType);
     Engine::AudioSource* source = AudioSource();
+    if (music) {
+        // Kept while music is off too, so that switching it on plays what the game asked for.
+        wanted = music;
+    }
     if (!music || !isMusicEnabled || !source) {
         return;
     }
     if (music->Clip() != source->clip || !source->IsPlaying()) {
-        staticAudioSource->Play(*music, false);
-        // A piece authored to loop plays on; the authored flag is what decides.
-        source->loop = music->Loop();
+        PlayPiece(*music);
+    }
+}
+
+void MusicSystem::PlayPiece(const Music& music) {
+    staticAudioSource->Play(music, false);
+    // A piece authored to loop plays on; the authored flag is what decides.
+    if (Engine::AudioSource* source = AudioSource()) {
+        source->loop = music.Loop();
     }
 }
 
@@ -73,8 +83,23 @@ void MusicSystem::UnPause(std::string_view name, MusicType musicType) {
 }
 
 void MusicSystem::Stop() {
+    wanted = nullptr;
     if (Engine::AudioSource* source = AudioSource()) {
         source->Stop();
+    }
+}
+
+// Music switched back on goes on with the piece the game last asked for: resumed where it was paused,
+// or started when music was off when it was asked for. A piece that has ended stays ended.
+void MusicSystem::Resume() {
+    Engine::AudioSource* source = AudioSource();
+    if (!wanted || !source || source->IsPlaying()) {
+        return;
+    }
+    if (source->clip != wanted->Clip()) {
+        PlayPiece(*wanted);
+    } else if (source->IsPaused()) {
+        source->UnPause();
     }
 }
 
@@ -82,7 +107,7 @@ bool MusicSystem::ChangeMusicStatus() {
     isMusicEnabled = !isMusicEnabled;
     EventSystem::EventManager::Send(Sounds::MusicStatusChangedEvent::Create(isMusicEnabled));
     if (isMusicEnabled) {
-        UnPause({}, MusicType::None);
+        Resume();
     } else {
         Pause();
     }

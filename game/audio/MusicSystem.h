@@ -1,5 +1,6 @@
 // Plays one music piece at a time through its own hidden source, and holds the player's music
-// on/off setting; switching music off pauses the piece, switching it on resumes it.
+// on/off setting; switching music off pauses the piece, switching it on resumes it (or starts the
+// piece asked for while music was off).
 #pragma once
 
 #include "game/audio/AudioTypes.h"
@@ -37,9 +38,13 @@ public:
 
 private:
     const Music* GetMusicData(std::string_view name, MusicType musicType) const;
+    void PlayPiece(const Music& music);
+    void Resume();
 
     std::unique_ptr<StaticAudioSource<Music>> staticAudioSource;
     bool isMusicEnabled = true;
+    // The piece last asked for, until Stop.
+    const Music* wanted = nullptr;
 };
 
 } // namespace BrindleGames::AudioSystems::Musics

@@ -1,13 +1,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/haptics/Haptics.h"
+#include "game/audio/AudioableData.h"
 #include "game/audio/HapticManager.h"
 #include "game/audio/MusicSystem.h"
 #include "game/audio/SoundComponent.h"
 #include "game/audio/SoundSystem.h"
 #include "game/audio/VibrationSystem.h"
+#include "game/levels/TransformRecords.h"
 #include "tests/game/framework/FrameworkFixture.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -74,6 +77,7 @@ protected:
         }
     }
     int UiOneShots() { return Sounds().AudioSource()->PlayingOneShotCount(); }
+    const Music& GetMusic(const std::string& name) const { return name.empty() ? theme : other; }
 
     TestClip clipA{10.f};
     TestClip clipB{10.f};
@@ -131,6 +135,50 @@ TEST_F(AudioTest, RapidPlaysOnAnIdleComponentRestartItThenLayerAOneShot) {
     EXPECT_EQ(speaker.AudioSource()->PlayingOneShotCount(), 2) << "another clip is always a one-shot";
 }
 
+// A component's own source takes every level and 3D setting of its data; the custom curve only
+// with the custom rolloff.
+TEST_F(AudioTest, AComponentSetsItsSourceUpFromItsData) {
+    Sounds();
+    for (Engine::AudioRolloffMode mode : {Engine::AudioRolloffMode::Custom, Engine::AudioRolloffMode::Linear}) {
+        AudioableData data;
+        data.priority = 40;
+        data.volume = 0.6f;
+        data.pitch = 1.3f;
+        data.stereoPan = -0.4f;
+        data.spatialBlend = 0.7f;
+        data.reverbZoneMix = 0.2f;
+        ThreeDSoundSettings& placement = data.threeDSoundSettings;
+        placement.dopplerLevel = 0.3f;
+        placement.spread = 90.f;
+        placement.volumeRolloff = mode;
+        placement.distanceMin = 2.f;
+        placement.distanceMax = 40.f;
+        placement.distanceCurve.keys = {{0.f, 1.f}, {0.5f, 0.2f}, {1.f, 0.f}};
+        auto& object = engine->CreateObject("Speaker");
+        object.SetActive(false);
+        auto& speaker = object.AddComponent<SoundComponent>();
+        speaker.sounds = {&click};
+        speaker.audioableData = &data;
+        object.SetActive(true);
+        const Engine::AudioSource& source = *speaker.AudioSource();
+        EXPECT_EQ(source.priority, 40);
+        EXPECT_FLOAT_EQ(source.volume, 0.6f);
+        EXPECT_FLOAT_EQ(source.pitch, 1.3f);
+        EXPECT_FLOAT_EQ(source.panStereo, -0.4f);
+        EXPECT_FLOAT_EQ(source.spatialBlend, 0.7f);
+        EXPECT_FLOAT_EQ(source.reverbZoneMix, 0.2f);
+        EXPECT_FLOAT_EQ(source.dopplerLevel, 0.3f);
+        EXPECT_FLOAT_EQ(source.spread, 90.f);
+        EXPECT_EQ(source.rolloffMode, mode);
+        EXPECT_FLOAT_EQ(source.minDistance, 2.f);
+        EXPECT_FLOAT_EQ(source.maxDistance, 40.f);
+        EXPECT_EQ(source.customRolloffCurve.keys.size(), mode == Engine::AudioRolloffMode::Custom ? 3u : 2u);
+        EXPECT_FALSE(source.playOnAwake);
+        EXPECT_EQ(source.clip, click.Clip());
+        engine->DestroyImmediate(object);
+    }
+}
+
 TEST_F(AudioTest, AComponentWithoutSoundsRemovesItselfAndSaysSo) {
     Engine::LogCapture log;
     auto& object = engine->CreateObject("Silent");
@@ -155,19 +203,44 @@ TEST_F(AudioTest, PlayingThePieceThatPlaysLeavesItButAPausedPieceStartsAgain) {
     EXPECT_LT(source.Time(), position) << "a paused piece is played from the start, not resumed";
 }
 
-TEST_F(AudioTest, MusicOnResumesOnlyTheFirstPieceOfTypeNone) {
-    Musics().Play("", MusicType::None);
+// Music switched off and on goes on with the piece that was playing, whatever its type, where it was.
+TEST_F(AudioTest, MusicSwitchedBackOnResumesThePieceThatWasPlaying) {
+    for (const char* name : {"", "Other"}) {
+        Musics().Play(name, MusicType::None);
+        Frames(3);
+        Engine::AudioSource& source = *Musics().AudioSource();
+        const float position = source.Time();
+        EXPECT_FALSE(Musics().ChangeMusicStatus());
+        EXPECT_FALSE(source.IsPlaying()) << name;
+        EXPECT_TRUE(Musics().ChangeMusicStatus());
+        EXPECT_TRUE(source.IsPlaying()) << "silent after switching back on: '" << name << "'";
+        EXPECT_EQ(source.clip, GetMusic(name).Clip());
+        EXPECT_FLOAT_EQ(source.Time(), position) << "resumed, not started again";
+    }
+}
+
+// A piece asked for while music is off starts when music is switched on; a stopped one stays stopped.
+TEST_F(AudioTest, MusicSwitchedOnPlaysThePieceAskedForWhileItWasOff) {
     EXPECT_FALSE(Musics().ChangeMusicStatus());
+    Musics().Play("Other", MusicType::None);
     EXPECT_FALSE(Musics().AudioSource()->IsPlaying());
     EXPECT_TRUE(Musics().ChangeMusicStatus());
     EXPECT_TRUE(Musics().AudioSource()->IsPlaying());
+    EXPECT_EQ(Musics().AudioSource()->clip, other.Clip());
+    Musics().Stop();
+    Musics().ChangeMusicStatus();
+    Musics().ChangeMusicStatus();
+    EXPECT_FALSE(Musics().AudioSource()->IsPlaying());
+}
 
+// The source loops as the piece is authored.
+TEST_F(AudioTest, MusicLoopsAsThePieceIsAuthored) {
+    theme.loop = false;
+    other.loop = true;
     Musics().Play("Other", MusicType::None);
-    Musics().ChangeMusicStatus();
-    Musics().ChangeMusicStatus();
-    EXPECT_FALSE(Musics().AudioSource()->IsPlaying()) << "silent until the next Play";
-    Musics().Play("Other", MusicType::None);
-    EXPECT_TRUE(Musics().AudioSource()->IsPlaying());
+    EXPECT_TRUE(Musics().AudioSource()->loop);
+    Musics().Play("", MusicType::None);
+    EXPECT_FALSE(Musics().AudioSource()->loop);
 }
 
 // A device without a motor that still notes every pattern sent to it, to show none is.
@@ -246,20 +319,44 @@ TEST_F(VibrationTest, TheRateLimitDropsHapticsCloserThanFiftyMilliseconds) {
     EXPECT_EQ(recorder->Played().size(), 2u);
 }
 
+// Each moment with its pattern; none goes through the rate limit, so the same moment twice in one
+// frame buzzes twice.
 TEST_F(VibrationTest, TheHapticManagerMapsGameMomentsWithoutTheLimit) {
     Start(true);
     Vibration().ChangeVibrationStatus();
-    recorder->Clear();
     engine->CreateObject("HapticManager").AddComponent<BrindleGames::Vibration::HapticManager>();
     using namespace BrindleGames;
     using EventSystem::EventManager;
-    EventManager::Send(GameStates::GameWonEvent::Create(nullptr));
-    EventManager::Send(GameStates::GameFailedEvent::Create(nullptr));
-    EventManager::Send(GamePlay::Managers::Events::SuspectStartedEvent::Create());
-    EventManager::Send(GamePlay::Managers::Events::SuspectFinishedUnsuccesfullyEvent::Create());
-    EventManager::Send(GamePlay::Managers::Events::SuspectFinishedUnsuccesfullyEvent::Create());
+    namespace Design = GamePlay::DesignElements::Events;
+    namespace Managers = GamePlay::Managers::Events;
     using T = Engine::HapticType;
-    EXPECT_EQ(Played(), (std::vector<T>{T::Success, T::Failure, T::Warning, T::LightImpact, T::LightImpact}));
+    struct Case {
+        const char* moment;
+        std::function<void()> send;
+        T expected;
+    };
+    const Case cases[] = {
+        {"won", [] { EventManager::Send(GameStates::GameWonEvent::Create(nullptr)); }, T::Success},
+        {"failed", [] { EventManager::Send(GameStates::GameFailedEvent::Create(nullptr)); }, T::Failure},
+        {"bag collected",
+         [] { EventManager::Send(Design::ShoppingBagCollectedEvent::Create(nullptr, TransformData())); },
+         T::LightImpact},
+        {"bin knocked", [] { EventManager::Send(Design::TrashTriggeredEvent::Create(nullptr)); }, T::Warning},
+        {"girl dismissed", [] { EventManager::Send(Design::GirlDismissedEvent::Create(nullptr)); },
+         T::MediumImpact},
+        {"guy looks back", [] { EventManager::Send(Managers::SuspectStartedEvent::Create()); }, T::Warning},
+        {"guy missed her", [] { EventManager::Send(Managers::SuspectFinishedUnsuccesfullyEvent::Create()); },
+         T::LightImpact},
+        {"bag handed to a step girl",
+         [] { EventManager::Send(Design::StepGirlDummyShoppingBagThrownEvent::Create(nullptr)); },
+         T::MediumImpact},
+    };
+    for (const Case& c : cases) {
+        recorder->Clear();
+        c.send();
+        c.send();
+        EXPECT_EQ(Played(), (std::vector<T>{c.expected, c.expected})) << c.moment;
+    }
 }
 
 } // namespace
