@@ -20,9 +20,10 @@ void CurrencyPanelHandler::OnEnable() {
     if (!currencyData) {
         return;
     }
-    const double stored = currencyData->Currency();
-    OnCurrencyUpdate(stored);
-    shownCurrency = stored;
+    // Gains whose icons are still on their way are shown when they arrive.
+    const double visible = currencyData->VisibleCurrency();
+    OnCurrencyUpdate(visible);
+    shownCurrency = visible;
     Engine::Ref<CurrencyPanelHandler> self(this);
     visibleToken = currencyData->OnVisibleCurrencyUpdate.Add([self](double delta, bool isInstant) {
         if (CurrencyPanelHandler* panel = self.Get()) {
@@ -43,6 +44,7 @@ void CurrencyPanelHandler::OnEnable() {
     if (currencyData->Sound()) {
         sound = currencyData->Sound();
     }
+    currencyData->JoinRequests(this);
     EventManager::RegisterHandler<&CurrencyPanelHandler::OnCurrencySpent>(this);
     EventManager::RegisterHandler<&CurrencyPanelHandler::OnIsCurrencyEnoughEvent>(this);
 }
@@ -56,6 +58,7 @@ void CurrencyPanelHandler::OnDisable() {
     // Only this panel's own hold ends: another panel still on screen keeps receiving flights.
     currencyData->ReleaseFlow(this);
     StopCount();
+    currencyData->LeaveRequests(this);
     EventManager::UnregisterHandler<&CurrencyPanelHandler::OnCurrencySpent>(this);
     EventManager::UnregisterHandler<&CurrencyPanelHandler::OnIsCurrencyEnoughEvent>(this);
 }
@@ -74,7 +77,13 @@ void CurrencyPanelHandler::OnCurrencyUpdate(double currency) {
     }
 }
 
-void CurrencyPanelHandler::OnVisibleCurrencyUpdate(double currency, bool isInstant) {
+// The change only says that something changed: the panel counts to what the currency holds (less
+// what is still flying in), so that a spend during a flight, or a flight that never arrived, leaves
+// no panel showing an amount that is not stored.
+void CurrencyPanelHandler::OnVisibleCurrencyUpdate(double, bool isInstant) {
+    if (!currencyData) {
+        return;
+    }
     const bool active = GetSceneObject().ActiveInHierarchy();
     StopCount();
     if (sound) {
@@ -82,18 +91,20 @@ void CurrencyPanelHandler::OnVisibleCurrencyUpdate(double currency, bool isInsta
             sounds->PlayUI(sound, {}, AudioSystems::Sounds::SoundType::None);
         }
     }
-    animatingCurrency = currency;
+    const double target = currencyData->VisibleCurrency();
+    animatingCurrency = target - shownCurrency;
     if (active && !isInstant) {
-        currentRoutine = StartTask(Count(currency));
+        currentRoutine = StartTask(Count(target));
     } else {
-        OnCurrencyUpdate(shownCurrency + currency);
-        shownCurrency += animatingCurrency;
+        OnCurrencyUpdate(target);
+        shownCurrency = target;
+        animatingCurrency = 0;
     }
 }
 
-Engine::Task CurrencyPanelHandler::Count(double delta) {
+Engine::Task CurrencyPanelHandler::Count(double target) {
     const double from = shownCurrency;
-    const double to = shownCurrency + delta;
+    const double to = target;
     float timer = 0.f;
     while (timer < CountSeconds) {
         timer += GetEngine().GetTime().deltaTime;
@@ -101,20 +112,20 @@ Engine::Task CurrencyPanelHandler::Count(double delta) {
         OnCurrencyUpdate(from + (to - from) * t);
         co_await Engine::NextFrame();
     }
-    shownCurrency += animatingCurrency;
+    shownCurrency = currencyData ? currencyData->VisibleCurrency() : to;
     OnCurrencyUpdate(shownCurrency);
     currentRoutine = {};
     animatingCurrency = 0;
 }
 
 void CurrencyPanelHandler::OnCurrencySpent(const CurrencySpentEvent& e) {
-    if (currencyData) {
+    if (currencyData && currencyData->AnswersRequests(this)) {
         currencyData->SetCurrency(currencyData->Currency() - e.Amount(), false);
     }
 }
 
 void CurrencyPanelHandler::OnIsCurrencyEnoughEvent(const IsCurrencyEnoughEvent& e) {
-    if (!currencyData) {
+    if (!currencyData || !currencyData->AnswersRequests(this)) {
         return;
     }
     const auto& callback =

@@ -1,5 +1,6 @@
 // The on-screen counter of one currency: shows the stored amount, counts smoothly to each change,
-// flies icons in for gains that come from a point on screen, and answers the currency requests.
+// flies icons in for gains that come from a point on screen, and answers the currency requests (the
+// first panel of a currency enabled answers them, once).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -42,7 +43,7 @@ private:
     void OnCurrencyUpdate(double currency);
     void OnReach(std::optional<double> amount);
     void StopCount();
-    Engine::Task Count(double delta);
+    Engine::Task Count(double target);
 
     Engine::TaskHandle currentRoutine;
     double shownCurrency = 0;

@@ -26,6 +26,26 @@ struct Flight {
     CurrencyParticleFlow settings;
 };
 
+// The flight's icons, gone with the flight however it ends: a flight cut short (its task stopped
+// when the ready state clears the shared scheduler) must not leave them frozen on the screen.
+struct Icons {
+    Engine::Engine& engine;
+    std::vector<Engine::Ref<Engine::SceneObject>> list;
+
+    explicit Icons(Engine::Engine& engine) : engine(engine) {}
+    Icons(const Icons&) = delete;
+    Icons& operator=(const Icons&) = delete;
+    ~Icons() { DestroyAll(); }
+    void DestroyAll() {
+        for (auto& ref : list) {
+            if (Engine::SceneObject* icon = ref.Get()) {
+                engine.Destroy(*icon);
+            }
+        }
+        list.clear();
+    }
+};
+
 Engine::Task Fly(Engine::Engine& engine, Flight flight) {
     Engine::TweenEngine& tweens = Engine::TweenEngine::Get();
     Engine::SceneObject* parentObject = flight.parent.Get();
@@ -35,7 +55,8 @@ Engine::Task Fly(Engine::Engine& engine, Flight flight) {
     Engine::Transform* parent = &parentObject->GetTransform();
     Engine::Canvas* canvas = parentObject->GetComponentInParent<Engine::Canvas>(true);
     float time = flight.settings.time;
-    std::vector<Engine::Ref<Engine::SceneObject>> icons;
+    Icons flying(engine);
+    std::vector<Engine::Ref<Engine::SceneObject>>& icons = flying.list;
     for (int i = 0; i < flight.settings.count; ++i) {
         Engine::SceneObject& icon = engine.CreateObject("CurrencyIcon");
         auto& rect = icon.AddComponent<Engine::RectTransform>();
@@ -92,11 +113,7 @@ Engine::Task Fly(Engine::Engine& engine, Flight flight) {
             }
         });
     }
-    for (auto& ref : icons) {
-        if (Engine::SceneObject* icon = ref.Get()) {
-            engine.Destroy(*icon);
-        }
-    }
+    flying.DestroyAll();
     if (flight.onComplete) {
         Engine::Guard("currency flight completion", [&] { flight.onComplete(flight.settings.currencyAmount); });
     }

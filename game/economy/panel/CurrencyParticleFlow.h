@@ -1,5 +1,6 @@
 // One burst of currency icons flying from a point to a target icon, run on the shared delayed-task
-// scheduler so that it outlives whoever started it (and ends, unfinished, when that is cleared).
+// scheduler so that it outlives whoever started it (and ends, unfinished and with its icons gone,
+// when that is cleared).
 #pragma once
 
 #include "engine/core/Math.h"

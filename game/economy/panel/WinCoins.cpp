@@ -80,7 +80,10 @@ void WinCoins::OnGameWon(const GameStates::GameWonEvent&) {
     lastMultiplier = std::max(kind == WinKind::Win ? highestStairIndex + 1 : stairsClimbed, 1);
     lastCoins = coins;
     if (coins > 0) {
-        StartTask(Award(coins));
+        // Kept at once, so that a game closed before the coins fly keeps them; the panels show them
+        // when they arrive.
+        const CurrencyData& currency = *settings->currency;
+        StartTask(Award(currency.SetCurrencyWithheld(currency.Currency() + coins)));
     }
 }
 
@@ -107,10 +110,10 @@ void WinCoinsCallout::LateUpdate() {
     }
 }
 
-Engine::Task WinCoins::Award(int coins) {
+// Should the task stop before the coins fly, dropping the change shows them at once.
+Engine::Task WinCoins::Award(WithheldChange coins) {
     co_await Engine::Seconds(settings->delaySeconds);
-    const CurrencyData& currency = *settings->currency;
-    currency.AddCurrency(coins, lastShopperPosition, {});
+    settings->currency->Fly(std::move(coins), lastShopperPosition, {});
 }
 
 } // namespace BrindleGames::Currency

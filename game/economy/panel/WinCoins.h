@@ -1,5 +1,6 @@
 // The game's own reward: coins for a won level, a base amount from the level times the multiplier
-// of the stair she got to, flown from where she stands to the panel of the won screen.
+// of the stair she got to, stored at the win and flown from where she stands to the panel of the won
+// screen.
 #pragma once
 
 #include "engine/content/Asset.h"
@@ -74,7 +75,7 @@ public:
     void OnGameWon(const GameStates::GameWonEvent& e);
 
 private:
-    Engine::Task Award(int coins);
+    Engine::Task Award(WithheldChange coins);
 
     int levelNumber = 1;
     int stairsClimbed = 0;

@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CurrencySystem.h"
 #include "game/economy/DoubleExtentions.h"
@@ -6,6 +7,10 @@
 #include "tests/game/framework/FrameworkFixture.h"
 
 #include <clocale>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -126,6 +131,40 @@ TEST_F(CurrencyTest, ANegativeAmountStoresZeroAndReportsTheChangeAsStored) {
     coin.HoldFlow(this, [&](double delta, Engine::Vec2, std::function<void()>) { flown = delta; });
     coin.SetCurrency(-30, Engine::Vec2(0.f), {});
     EXPECT_EQ(flown, -10.0);
+    coin.ReleaseFlow(this);
+}
+
+// An amount that is not a number or is infinite is refused, whichever way it comes: nothing is
+// stored, nobody is told, and an error says so.
+TEST_F(CurrencyTest, AmountsThatAreNotNumbersAreRefused) {
+    coin.SetCurrency(10, false);
+    deltas.clear();
+    bool flown = false;
+    coin.HoldFlow(this, [&](double, Engine::Vec3, std::function<void()>) { flown = true; });
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<double()> change;
+    };
+    const Case cases[] = {
+        {"NaN", [&] { return coin.SetCurrency(nan, false); }},
+        {"infinity", [&] { return coin.SetCurrency(inf, false); }},
+        {"minus infinity", [&] { return coin.SetCurrency(-inf, true); }},
+        {"added infinity", [&] { return coin.AddCurrency(inf, false); }},
+        {"flown NaN", [&] { return coin.SetCurrency(nan, Engine::Vec2(0.f), {}); }},
+    };
+    for (const Case& c : cases) {
+        coin.SetCurrency(10, false);
+        deltas.clear();
+        flown = false;
+        Engine::LogCapture log;
+        EXPECT_EQ(c.change(), 10.0) << c.name;
+        EXPECT_EQ(coin.Currency(), 10.0) << c.name;
+        EXPECT_TRUE(deltas.empty()) << c.name;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "refused")) << c.name;
+        EXPECT_FALSE(flown) << c.name;
+    }
     coin.ReleaseFlow(this);
 }
 

@@ -49,7 +49,28 @@ protected:
             engine->Tick(0.02f);
         }
     }
-    int Icons() const { return static_cast<int>(engine->FindAllOfType<Engine::Image>().size()) - 1; }
+    // The flying icons, on screen or not.
+    int Icons() const {
+        int n = 0;
+        for (const Engine::Image* image : engine->FindAllOfType<Engine::Image>(true)) {
+            n += image->GetSceneObject().Name() == "CurrencyIcon" ? 1 : 0;
+        }
+        return n;
+    }
+    // A second panel of the same currency on the same canvas.
+    CurrencyPanelHandler& SecondPanel() {
+        Engine::SceneObject& other =
+            engine->CreateObject("OtherPanel", panel->GetSceneObject().GetTransform().Parent());
+        other.SetActive(false);
+        other.AddComponent<Engine::RectTransform>();
+        Engine::SceneObject& icon = engine->CreateObject("Icon", &other.GetTransform());
+        icon.AddComponent<Engine::RectTransform>();
+        auto& second = other.AddComponent<CurrencyPanelHandler>();
+        second.currencyData = &coin;
+        second.currencyImage = &icon.AddComponent<Engine::Image>();
+        other.SetActive(true);
+        return second;
+    }
 
     CurrencyData coin;
     CurrencyPanelHandler* panel = nullptr;
@@ -86,6 +107,7 @@ TEST_F(PanelTest, InstantOrInactiveChangesShowAtOnce) {
     Engine::SceneObject& canvas = panel->GetSceneObject().GetTransform().Parent()->GetSceneObject();
     canvas.SetActive(false);
     // A change told to a panel that is not on screen is written at once, with no count to run.
+    coin.SetCurrencyWithheld(1515).Release();
     panel->OnVisibleCurrencyUpdate(5, false);
     EXPECT_FALSE(panel->IsCounting());
     EXPECT_EQ(Shown(), "1,515");
@@ -94,10 +116,11 @@ TEST_F(PanelTest, InstantOrInactiveChangesShowAtOnce) {
     EXPECT_EQ(Shown(), "1,515");
     canvas.SetActive(true);
     EXPECT_FALSE(panel->IsCounting());
-    EXPECT_EQ(Shown(), "1,610");
+    EXPECT_EQ(Shown(), "1,615");
 }
 
-// Whatever the change, once the count is over the panel shows what is stored.
+// Whatever the change, the panel never shows less than nothing, and once the counts and flights are
+// over it shows what is stored.
 TEST_F(PanelTest, ShowsWhatIsStoredAfterAnyChange) {
     struct Case {
         const char* name;
@@ -111,11 +134,26 @@ TEST_F(PanelTest, ShowsWhatIsStoredAfterAnyChange) {
         {"large loss", [](CurrencyData& c) { c.AddCurrency(-1600, false); }},
         {"gain", [](CurrencyData& c) { c.AddCurrency(25, false); }},
         {"instant loss", [](CurrencyData& c) { c.AddCurrency(-4000, true); }},
+        {"spend while a gain flies",
+         [](CurrencyData& c) {
+             c.AddCurrency(150, Engine::Vec2(0.f), {});
+             EventSystem::EventManager::Send(CurrencySpentEvent::Create(1646));
+         }},
+        {"spend after a flight cut short",
+         [this](CurrencyData& c) {
+             c.AddCurrency(200, Engine::Vec2(0.f), {});
+             Seconds(0.2f);
+             engine->Scheduler().StopAll();
+             EventSystem::EventManager::Send(CurrencySpentEvent::Create(1650));
+         }},
     };
     for (const Case& c : cases) {
         coin.SetCurrency(1500, true);
         c.change(coin);
-        Seconds(1.2f);
+        for (int frame = 0; frame < 100; ++frame) {
+            engine->Tick(0.02f);
+            EXPECT_NE(Shown().front(), '-') << c.name << " at frame " << frame;
+        }
         EXPECT_EQ(Shown(), coin.DisplayText(coin.Currency())) << c.name;
         EXPECT_DOUBLE_EQ(panel->ShownCurrency(), coin.Currency()) << c.name;
         EXPECT_GE(coin.Currency(), 0.0) << c.name;
@@ -124,16 +162,7 @@ TEST_F(PanelTest, ShowsWhatIsStoredAfterAnyChange) {
 
 TEST_F(PanelTest, APanelGoingAwayLeavesTheFlightsToThoseStillShown) {
     // A second screen's panel takes the flights while it is shown; when it goes they come back here.
-    Engine::SceneObject& other =
-        engine->CreateObject("OtherPanel", panel->GetSceneObject().GetTransform().Parent());
-    other.SetActive(false);
-    other.AddComponent<Engine::RectTransform>();
-    Engine::SceneObject& icon = engine->CreateObject("Icon", &other.GetTransform());
-    icon.AddComponent<Engine::RectTransform>();
-    auto& second = other.AddComponent<CurrencyPanelHandler>();
-    second.currencyData = &coin;
-    second.currencyImage = &icon.AddComponent<Engine::Image>();
-    other.SetActive(true);
+    Engine::SceneObject& other = SecondPanel().GetSceneObject();
     other.SetActive(false);
 
     bool callerDone = false;
@@ -172,16 +201,47 @@ TEST_F(PanelTest, FlightFliesTenIconsThenCountsUp) {
     EXPECT_EQ(Shown(), "1,700");
 }
 
-TEST_F(PanelTest, ClearingTheSharedSchedulerCancelsTheFlight) {
+// The won screen's Next comes before the coins land: the next level's ready state clears the shared
+// scheduler and cuts the flight short. Its icons go with it (they used to stay, frozen, and come
+// back with every later won screen), and the gain is shown at once.
+TEST_F(PanelTest, ClearingTheSharedSchedulerCutsTheFlightShortWithItsIcons) {
     bool callerDone = false;
     coin.AddCurrency(200, Engine::Vec2(0.f), [&] { callerDone = true; });
     Seconds(0.2f);
     engine->Scheduler().StopAll(); // what the ready state does when it stops
+    Seconds(0.04f);
+    EXPECT_EQ(Icons(), 0);
     Seconds(2.f);
     EXPECT_FALSE(callerDone);
-    EXPECT_EQ(Icons(), 10); // left where they were
-    EXPECT_EQ(Shown(), "1,500");
+    EXPECT_EQ(Shown(), "1,700");
     EXPECT_DOUBLE_EQ(coin.Currency(), 1700);
+    EXPECT_DOUBLE_EQ(coin.VisibleCurrency(), 1700);
+}
+
+// However many panels show the currency, a request is answered once: by the first one enabled,
+// then by the next when it goes.
+TEST_F(PanelTest, RequestsAreAnsweredOnceWhateverTheNumberOfPanels) {
+    using EventSystem::EventManager;
+    CurrencyPanelHandler& second = SecondPanel();
+    struct Case {
+        float price;
+        bool enough;
+    };
+    const Case cases[] = {{1499.f, true}, {1500.f, true}, {1501.f, false}};
+    for (const Case& c : cases) {
+        int enough = 0, short_ = 0;
+        EventManager::Send(IsCurrencyEnoughEvent::Create(c.price, [&] { ++enough; }, [&] { ++short_; }));
+        EXPECT_EQ(enough, c.enough ? 1 : 0) << c.price;
+        EXPECT_EQ(short_, c.enough ? 0 : 1) << c.price;
+    }
+    EventManager::Send(CurrencySpentEvent::Create(30));
+    EXPECT_DOUBLE_EQ(coin.Currency(), 1470);
+    panel->SetEnabled(false);
+    EventManager::Send(CurrencySpentEvent::Create(30));
+    EXPECT_DOUBLE_EQ(coin.Currency(), 1440) << "the panel left answers";
+    second.SetEnabled(false);
+    EventManager::Send(CurrencySpentEvent::Create(30));
+    EXPECT_DOUBLE_EQ(coin.Currency(), 1440) << "no panel, no answer";
 }
 
 struct CoinsCase {
@@ -210,6 +270,42 @@ TEST(WinCoinsRule, BaseTimesTheMultiplierOfTheStairReached) {
     }
     settings.enabled = false;
     EXPECT_EQ(WinCoinsFor(settings, 3, WinKind::Win, 5, 6), 0);
+}
+
+// The coins of a win are kept at the win, before they fly: a game closed in that second keeps them.
+// The panel shows them when they land, or at once if their flight never comes.
+TEST_F(PanelTest, WinCoinsAreKeptAtTheWinAndShownWhenTheyLand) {
+    using EventSystem::EventManager;
+    WinCoinsSettings settings;
+    settings.currency = &coin;
+    settings.baseCoins = 30;
+    settings.coinsPerLevel = 0;
+    settings.delaySeconds = 1.1f;
+    Engine::SceneObject& awardObject = engine->CreateObject("WinCoins");
+    awardObject.AddComponent<WinCoins>().settings = &settings;
+
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    EventManager::Send(GameStates::GameWonEvent::Create(nullptr));
+    EXPECT_DOUBLE_EQ(coin.Currency(), 1530);
+    // The won screen's panel comes up after the win.
+    panel->SetEnabled(false);
+    panel->SetEnabled(true);
+    Seconds(1.f);
+    EXPECT_EQ(Shown(), "1,500") << "shown only as the coins land";
+    Seconds(0.2f);
+    EXPECT_EQ(Icons(), 10);
+    Seconds(2.f);
+    EXPECT_EQ(Icons(), 0);
+    EXPECT_EQ(Shown(), "1,530");
+
+    // Stopped before the flight: the coins are shown at once.
+    EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+    EventManager::Send(GameStates::GameWonEvent::Create(nullptr));
+    EXPECT_DOUBLE_EQ(coin.Currency(), 1560);
+    awardObject.SetActive(false);
+    Seconds(1.2f);
+    EXPECT_EQ(Shown(), "1,560");
+    EXPECT_EQ(Icons(), 0);
 }
 
 // The won screen says what the stairs made: the multiplier of the stair reached and the coins.
