@@ -14,6 +14,8 @@
 #include "game/framework/Brindle.h"
 #include "game/ui/GameplayCues.h"
 #include "game/ui/feedback/Confetti.h"
+#include "game/ui/popups/PopUpSystem.h"
+#include "game/ui/popups/SettingsPopUp.h"
 #include "game/ui/tutorials/TapHandTutorial.h"
 #include "game/ui/tutorials/TurnTutorial.h"
 
@@ -146,6 +148,30 @@ TEST_F(TeachingScenario, HoldingThroughTheTurnIsCaughtAndTimeRunsAtFullSpeedAfte
     Steps(2);
     EXPECT_FLOAT_EQ(TimeScale(), 1.f);
     EXPECT_EQ(Prompt(), "");
+}
+
+// The settings pop-up opened while the turn slows the game: letting go meanwhile must not start
+// the game again under the pop-up, and closing it must give full speed back, not the slow-down.
+TEST_F(TeachingScenario, SettingsOpenedDuringTheSlowDownStopTheGameUntilClosed) {
+    using BrindleGames::Windows::PopUp::PopUpSystem;
+    using BrindleGames::Windows::PopUp::SettingsPopUp;
+    PressAndHold();
+    ASSERT_TRUE(StepUntil("SuspectStartedEvent", 300));
+    Steps(3);
+    ASSERT_FLOAT_EQ(TimeScale(), turn->slowTimeScale);
+    auto* popUps = BrindleGames::Brindle::GetSystem<PopUpSystem>();
+    ASSERT_NE(popUps, nullptr);
+    SettingsPopUp* settings = popUps->ForceGet<SettingsPopUp>();
+    ASSERT_NE(settings, nullptr);
+    BrindleGames::Windows::IWindowExtentions::Show(settings);
+    Steps(20);
+    EXPECT_FLOAT_EQ(TimeScale(), 0.f);
+    s->Platform().Release();
+    Steps(5);
+    EXPECT_FLOAT_EQ(TimeScale(), 0.f) << "the game stays stopped while the pop-up is open";
+    settings->OnBackgroundTap();
+    Steps(5);
+    EXPECT_FLOAT_EQ(TimeScale(), 1.f) << "she let go: no slow-down is left to come back";
 }
 
 TEST_F(TeachingScenario, LevelsBeyondTheTeachingOnesDoNotSlowDown) {

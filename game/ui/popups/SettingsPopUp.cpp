@@ -76,25 +76,16 @@ void SettingsPopUp::OnDestroy() {
     BasePopUp::OnDestroy();
 }
 
-namespace {
-void SetTimeScale(Engine::Engine& engine, float scale) {
-    // Found, not made: this also runs while the scene closes.
-    if (Engine::Component* system = Brindle::Find(typeid(TimeScale::TimeScaleSystem))) {
-        static_cast<TimeScale::TimeScaleSystem*>(system)->SetTimeScale(scale);
-    } else {
-        engine.GetTime().timeScale = scale;
-    }
-}
-} // namespace
-
 // A stopped clock stands the whole level still (his suspicion included) without leaving the
-// playing state, whose end would stop the level for good.
+// playing state, whose end would stop the level for good. The stop is a request to the time-scale
+// system, so that a slow-down standing meanwhile (the turn tutorial) neither undoes it nor is
+// undone by it.
 void SettingsPopUp::PausePlay() {
     if (!pausesPlay || pausedPlay || !FlowLink::IsGamePlaying()) {
         return;
     }
-    timeScaleBeforePause = GetEngine().GetTime().timeScale;
-    SetTimeScale(GetEngine(), 0.f);
+    auto* timeScale = Brindle::GetSystem<TimeScale::TimeScaleSystem>();
+    pauseRequest = timeScale ? timeScale->Request(0.f) : 0;
     pausedPlay = true;
 }
 
@@ -103,7 +94,7 @@ void SettingsPopUp::ResumePlay() {
         return;
     }
     pausedPlay = false;
-    SetTimeScale(GetEngine(), timeScaleBeforePause);
+    TimeScale::ReleaseTimeScale(pauseRequest);
 }
 
 void SettingsPopUp::ChangeVibrationStatus() {

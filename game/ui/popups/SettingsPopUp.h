@@ -42,7 +42,8 @@ private:
     void ResumePlay();
 
     bool pausedPlay = false;
-    float timeScaleBeforePause = 1.f;
+    // The time-scale request that stops play while the pop-up is open; 0 when none stands.
+    int pauseRequest = 0;
 };
 
 } // namespace BrindleGames::Windows::PopUp

@@ -1,6 +1,5 @@
 #include "game/ui/tutorials/TurnTutorial.h"
 
-#include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
@@ -110,20 +109,17 @@ void TurnTutorial::Finish() {
     prompt = nullptr;
 }
 
+// Slowing is a request to the time-scale system, never a speed saved and put back here: a pause
+// that starts or ends meanwhile (the settings pop-up) keeps its own effect.
 void TurnTutorial::SlowTime(bool slow) {
     if (slow == slowed) {
         return;
     }
-    Engine::Time& time = GetEngine().GetTime();
     if (slow) {
-        scaleBeforeSlowing = time.timeScale;
-    }
-    const float scale = slow ? slowTimeScale : scaleBeforeSlowing;
-    // Found, not made: this also runs while the scene closes.
-    if (Engine::Component* system = Brindle::Find(typeid(TimeScale::TimeScaleSystem))) {
-        static_cast<TimeScale::TimeScaleSystem*>(system)->SetTimeScale(scale);
+        auto* timeScale = Brindle::GetSystem<TimeScale::TimeScaleSystem>();
+        slowRequest = timeScale ? timeScale->Request(slowTimeScale) : 0;
     } else {
-        time.timeScale = scale;
+        TimeScale::ReleaseTimeScale(slowRequest);
     }
     slowed = slow;
 }

@@ -67,7 +67,8 @@ private:
     int turnsTaught = 0;
     bool pointerDown = false;
     bool slowed = false;
-    float scaleBeforeSlowing = 1.f;
+    // The time-scale request that slows the game while she should let go; 0 when none stands.
+    int slowRequest = 0;
     Engine::Ref<TapHandTutorial> prompt;
 };
 

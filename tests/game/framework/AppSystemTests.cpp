@@ -111,6 +111,69 @@ TEST_F(AppSystemTest, SecondSlowDownReplacesTheFirst) {
     EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 1.f);
 }
 
+// Requests for a time scale stack: while any stands the slowest applies, and each ends on its own,
+// in any order, without putting back a speed it found (which may have ended meanwhile).
+TEST_F(AppSystemTest, TimeScaleRequestsStackAndEndInAnyOrder) {
+    struct Step {
+        const char* action; // "pause", "slow" (0.35), "end pause", "end slow", "base 0.5", "base 1"
+        float expected;
+    };
+    struct Case {
+        const char* label;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"the pause ends first", {{"slow", 0.35f}, {"pause", 0.f}, {"end pause", 0.35f}, {"end slow", 1.f}}},
+        {"the slow-down ends first", {{"slow", 0.35f}, {"pause", 0.f}, {"end slow", 0.f}, {"end pause", 1.f}}},
+        {"a slow-down within a pause", {{"pause", 0.f}, {"slow", 0.f}, {"end slow", 0.f}, {"end pause", 1.f}}},
+        {"the base scale under requests",
+         {{"base 0.5", 0.5f}, {"slow", 0.35f}, {"end slow", 0.5f}, {"pause", 0.f}, {"base 1", 0.f},
+          {"end pause", 1.f}}},
+        {"ending twice changes nothing", {{"slow", 0.35f}, {"end slow", 1.f}, {"pause", 0.f}, {"end slow", 0.f},
+                                          {"end pause", 1.f}}},
+    };
+    Boot();
+    auto& timeScale = *Brindle::GetSystem<TimeScale::TimeScaleSystem>();
+    for (const Case& c : cases) {
+        int pause = 0;
+        int slow = 0;
+        for (const Step& step : c.steps) {
+            const std::string action = step.action;
+            if (action == "pause") {
+                pause = timeScale.Request(0.f);
+            } else if (action == "slow") {
+                slow = timeScale.Request(0.35f);
+            } else if (action == "end pause") {
+                timeScale.Release(pause);
+            } else if (action == "end slow") {
+                // A second end of the same request must not end another one.
+                timeScale.Release(slow);
+            } else if (action == "base 0.5") {
+                timeScale.SetTimeScale(0.5f);
+            } else if (action == "base 1") {
+                timeScale.SetTimeScale(1.f);
+            }
+            EXPECT_FLOAT_EQ(engine->GetTime().timeScale, step.expected) << c.label << ", after " << action;
+        }
+        EXPECT_EQ(timeScale.RequestCount(), 0) << c.label;
+    }
+}
+
+// The timed slow-down is a request too: its restore, due while a pause stands, must not start the
+// game again under the pause.
+TEST_F(AppSystemTest, ASlowDownEndingDuringAPauseLeavesThePause) {
+    Boot();
+    auto& timeScale = *Brindle::GetSystem<TimeScale::TimeScaleSystem>();
+    timeScale.SetSlower(0.2f, 1.f);
+    const int pause = timeScale.Request(0.f);
+    for (int i = 0; i < 12; ++i) {
+        engine->Tick(0.1f);
+    }
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 0.f);
+    timeScale.Release(pause);
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 1.f);
+}
+
 TEST(AppSettingsContent, TheSettingsAssetIsReadFromContentAndChecked) {
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;

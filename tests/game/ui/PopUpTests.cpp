@@ -5,6 +5,7 @@
 #include "engine/ui/SafeAreaPanel.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/VibrationSystem.h"
+#include "game/framework/TimeScaleSystem.h"
 #include "game/ui/feedback/EmojiFeedback.h"
 #include "game/ui/feedback/FeedbackSystem.h"
 #include "game/ui/feedback/TextFeedback.h"
@@ -123,20 +124,40 @@ void CloseAndWait(UiFixture& fixture, SettingsPopUp* p, bool byCloseButton,
 TEST_F(PopUpTests, OpenDuringPlayTheGameStandsStillUntilClosedByEitherWay) {
     struct Case {
         bool playing;
-        float scaleBefore;
+        float scaleBefore; // a slow-down standing when the pop-up opens
         bool byCloseButton;
     };
+    auto& timeScale = *BrindleGames::Brindle::GetSystem<BrindleGames::TimeScale::TimeScaleSystem>();
     for (const Case& c : {Case{true, 1.f, true}, Case{true, 0.35f, false}, Case{false, 1.f, true}}) {
         playing = c.playing;
-        engine->GetTime().timeScale = c.scaleBefore;
+        const int slow = timeScale.Request(c.scaleBefore);
         SettingsPopUp* p = OpenSettings();
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->IsVisible()) << "it grows in real time, also with the clock stopped";
         EXPECT_FLOAT_EQ(engine->GetTime().timeScale, c.playing ? 0.f : c.scaleBefore);
         CloseAndWait(*this, p, c.byCloseButton, [this] { Frame(); });
         EXPECT_FLOAT_EQ(engine->GetTime().timeScale, c.scaleBefore) << "the clock runs as it did before";
+        timeScale.Release(slow);
+        EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 1.f);
     }
-    engine->GetTime().timeScale = 1.f;
+}
+
+// A slow-down that starts or ends while the pop-up is open neither starts the game again under it
+// nor comes back once it is closed.
+TEST_F(PopUpTests, ASlowDownEndingWhileOpenLeavesTheGameStoppedAndThenAtFullSpeed) {
+    playing = true;
+    auto& timeScale = *BrindleGames::Brindle::GetSystem<BrindleGames::TimeScale::TimeScaleSystem>();
+    int slow = timeScale.Request(0.35f);
+    SettingsPopUp* p = OpenSettings();
+    ASSERT_NE(p, nullptr);
+    timeScale.Release(slow);
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 0.f);
+    slow = timeScale.Request(0.5f);
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 0.f);
+    timeScale.Release(slow);
+    CloseAndWait(*this, p, true, [this] { Frame(); });
+    EXPECT_FLOAT_EQ(engine->GetTime().timeScale, 1.f);
+    EXPECT_EQ(timeScale.RequestCount(), 0);
 }
 
 TEST_F(PopUpTests, SwitchShowsItsStateByPositionWordAndColour) {
