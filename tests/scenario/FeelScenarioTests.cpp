@@ -174,6 +174,17 @@ TEST_F(TeachingScenario, SettingsOpenedDuringTheSlowDownStopTheGameUntilClosed) 
     EXPECT_FLOAT_EQ(TimeScale(), 1.f) << "she let go: no slow-down is left to come back";
 }
 
+// The prompt is a hand tutorial, but not the level's gate: its appearing must not be announced as
+// the gate opening (which would open input again, say after the level has closed it).
+TEST_F(TeachingScenario, ThePromptAnnouncesItselfAndNotTheGateOpening) {
+    PressAndHold();
+    ASSERT_TRUE(StepUntil("SuspectStartedEvent", 300));
+    const int turnStarted = s->Trace().Find("SuspectStartedEvent");
+    ASSERT_TRUE(StepUntil("TutorialPromptAppearingCompletedEvent", 30));
+    EXPECT_FALSE(Prompt().empty());
+    EXPECT_EQ(s->Trace().Find("TutorialAppearingCompletedEvent", turnStarted), -1);
+}
+
 TEST_F(TeachingScenario, LevelsBeyondTheTeachingOnesDoNotSlowDown) {
     turn->levelNumbers = {};
     PressAndHold();

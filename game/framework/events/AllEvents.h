@@ -1,4 +1,19 @@
-// Every event class of the game, for code and tools that need the whole catalogue.
+// Every event class of the game, for code and tools that need the whole catalogue. The headers
+// below are the one list of the game's events; each class says what its payload is.
+//
+// Beside the events every part of the game has used from the start, two were added later:
+//
+//   event                                  payload                   raised by            handled by
+//   DummyShoppingBagThrowStartedEvent      DummyShoppingBag, Girl    BagThrowManager, as  GameplayCues (the
+//     (DesignElementEvents.h)                                        she throws           throw's sound)
+//   TutorialPromptAppearingCompletedEvent  none                      BaseHandTutorial,    none (tools and
+//     (InputEvents.h)                                                for a prompt shown   traces watch it)
+//                                                                    during play (the
+//                                                                    turn tutorial's)
+//
+// The throw-started event comes when the throw begins, DummyShoppingBagThrownEvent only when the
+// bag arrives. The prompt's event stands apart from TutorialAppearingCompletedEvent, which is the
+// level's gate and opens input; a prompt opens nothing.
 #pragma once
 
 #include "game/framework/events/AdvertisingEvents.h"

@@ -1,4 +1,5 @@
-// Touch input reaching the game: the first accepted press of a level, presses and releases, and the tutorial gate that opens input.
+// Touch input reaching the game: the first accepted press of a level, presses and releases, the
+// tutorial gate that opens input, and the prompts shown during play, which open nothing.
 #pragma once
 
 #include "game/framework/EventManager.h"
@@ -24,6 +25,18 @@ public:
     static constexpr std::string_view EventName = "TutorialAppearingCompletedEvent";
     static TutorialAppearingCompletedEvent Create() {
         TutorialAppearingCompletedEvent e;
+        return e;
+    }
+};
+
+// A hand prompt shown during play (the turn tutorial's "Let go!") has appeared. It is not the
+// level's gate: input is open by then, and a prompt appearing after the level has closed input must
+// not open it again, so it has this event of its own instead of TutorialAppearingCompletedEvent.
+class TutorialPromptAppearingCompletedEvent : public ::BrindleGames::EventSystem::CustomEvent {
+public:
+    static constexpr std::string_view EventName = "TutorialPromptAppearingCompletedEvent";
+    static TutorialPromptAppearingCompletedEvent Create() {
+        TutorialPromptAppearingCompletedEvent e;
         return e;
     }
 };

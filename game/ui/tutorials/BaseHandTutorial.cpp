@@ -16,6 +16,7 @@ using EventSystem::EventManager;
 namespace UiTweens = Windows::UiTweens;
 using GamePlay::Characters::Inputs::Events::FirstInputEvent;
 using GamePlay::Characters::Inputs::Events::TutorialAppearingCompletedEvent;
+using GamePlay::Characters::Inputs::Events::TutorialPromptAppearingCompletedEvent;
 
 namespace {
 constexpr float CanvasFadeSeconds = 0.15f;
@@ -37,7 +38,9 @@ void BaseHandTutorial::OnDestroy() {
 }
 
 void BaseHandTutorial::OnLevelLoaded(const Levels::LevelLoadedEvent&) {
-    EventManager::RegisterHandler<&BaseHandTutorial::OnFirstInput>(this);
+    if (!isPrompt) {
+        EventManager::RegisterHandler<&BaseHandTutorial::OnFirstInput>(this);
+    }
 }
 
 void BaseHandTutorial::OnLevelUnloaded(const Levels::LevelUnloadedEvent&) {
@@ -50,11 +53,24 @@ void BaseHandTutorial::SetDefaults() {
     }
 }
 
-void BaseHandTutorial::OnPreAppear() { EventManager::RegisterHandler<&BaseHandTutorial::OnFirstInput>(this); }
+void BaseHandTutorial::UseAsPrompt() {
+    isPrompt = true;
+    EventManager::UnregisterHandler<&BaseHandTutorial::OnFirstInput>(this);
+}
+
+void BaseHandTutorial::OnPreAppear() {
+    if (!isPrompt) {
+        EventManager::RegisterHandler<&BaseHandTutorial::OnFirstInput>(this);
+    }
+}
 
 void BaseHandTutorial::OnAppearingComplete() {
     BaseWindow::OnAppearingComplete();
-    EventManager::Send(TutorialAppearingCompletedEvent::Create());
+    if (isPrompt) {
+        EventManager::Send(TutorialPromptAppearingCompletedEvent::Create());
+    } else {
+        EventManager::Send(TutorialAppearingCompletedEvent::Create());
+    }
     if (Engine::CanvasGroup* group = CanvasGroup()) {
         Engine::Ref<BaseHandTutorial> self(this);
         UiTweens::Fade(*group, 1.f, CanvasFadeSeconds).SetId(GroupId()).OnComplete([self] {
@@ -93,11 +109,13 @@ void BaseHandTutorial::OnDisappearingComplete() {
 void BaseHandTutorial::OnSpawn() {
     KillGroup();
     SetDefaults();
+    isPrompt = false;
 }
 
 void BaseHandTutorial::OnDespawn() {
     KillGroup();
     SetDefaults();
+    isPrompt = false;
 }
 
 void BaseHandTutorial::OnPointerDown(Engine::PointerEventData&) {}

@@ -54,6 +54,13 @@ public:
     void OnLevelUnloaded(const Levels::LevelUnloadedEvent& event);
     void OnFirstInput(const GamePlay::Characters::Inputs::Events::FirstInputEvent& event);
 
+    // Shows this tutorial as a prompt during play rather than as the level's gate: its appearing is
+    // announced as TutorialPromptAppearingCompletedEvent (which opens nothing) and the level's first
+    // press does not start the game through it. Call before showing it; back in the pool it is a
+    // gate again.
+    void UseAsPrompt();
+    bool IsPrompt() const { return isPrompt; }
+
     virtual void SetDefaults();
     virtual void PlayAnimation(bool isFirst, bool delay);
     virtual void PlayTutorialAnimation(bool isFirst) = 0;
@@ -70,6 +77,8 @@ protected:
 
 private:
     Engine::Task DelayedAnimation(float seconds, bool isFirst);
+
+    bool isPrompt = false;
 };
 
 } // namespace BrindleGames::Tutorial

@@ -128,6 +128,9 @@ void TurnTutorial::ShowPrompt(const std::string& message) {
     if (!prompt || !(prompt->IsVisible() || prompt->IsAppearing())) {
         auto* tutorials = Brindle::GetSystem<TutorialSystem>();
         prompt = tutorials ? tutorials->ForceGet<TapHandTutorial>() : nullptr;
+        if (TapHandTutorial* shown = prompt.Get()) {
+            shown->UseAsPrompt();
+        }
         Windows::IWindowExtentions::Show(prompt.Get());
     }
     if (TapHandTutorial* shown = prompt.Get(); shown && shown->text) {
