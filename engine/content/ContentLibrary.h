@@ -63,9 +63,9 @@ public:
     // Builds the scene's roots (no hook runs: the scene manager wakes them once all are there).
     bool BuildScene(Engine& engine, Scene& scene, ContentErrors& errors);
     // A loader for Engine::Scenes().SetLoader: logs every problem and refuses the scene on any that
-    // the scene cannot do without (a catalogue entry left out is logged, and the scene loads).
+    // the scene cannot do without (a catalogue entry left empty is logged, and the scene loads).
     SceneManager::Loader SceneLoader();
-    // Every problem the scene loader met so far, refused scenes and left-out entries alike, for
+    // Every problem the scene loader met so far, refused scenes and entries left empty alike, for
     // tools that must fail on bad content even when the game played on.
     const ContentErrors& SceneProblems() const { return sceneProblems; }
 

@@ -280,7 +280,7 @@ template <class V> struct Codec<std::vector<V>> {
     using Element = Codec<V>;
     using Parsed = std::vector<typename Element::Parsed>;
     Element element;
-    bool skipBadEntries = false;
+    bool leaveBadEntriesEmpty = false;
     static std::string TypeName() { return "list of " + Element::TypeName(); }
     bool Parse(const Json& value, ContentReader& reader, Parsed& out) const {
         if (!value.is_array()) {
@@ -293,13 +293,19 @@ template <class V> struct Codec<std::vector<V>> {
         for (size_t i = 0; i < value.size(); ++i) {
             ContentReader::Scope s(reader, i);
             typename Element::Parsed item{};
-            if (skipBadEntries) {
-                ContentReader::Lenient lenient(reader);
-                if (element.Parse(value[i], reader, item) && !lenient.Failed()) {
-                    out.push_back(std::move(item));
-                } else {
-                    reader.Error("this entry is left out of the list (its problems are reported above)");
+            if (leaveBadEntriesEmpty) {
+                if (value[i].is_null()) {
+                    reader.Error("expected an entry, got null (an empty slot here stands for a bad entry)");
+                    ok = false;
+                    continue;
                 }
+                ContentReader::Lenient lenient(reader);
+                if (!element.Parse(value[i], reader, item) || lenient.Failed()) {
+                    item = typename Element::Parsed{};
+                    reader.Error("this entry is left empty, its place in the list kept (its problems are "
+                                 "reported above)");
+                }
+                out.push_back(std::move(item));
             } else if (element.Parse(value[i], reader, item)) {
                 out.push_back(std::move(item));
             } else {

@@ -37,7 +37,7 @@ public:
         checks.push_back([check = std::move(check)](const V& v, ContentReader&) { return check(v); });
     }
     void AddCheck(ContentCheck check) { checks.push_back(std::move(check)); }
-    void SkipBadEntries() { codec.skipBadEntries = true; }
+    void LeaveBadEntriesEmpty() { codec.leaveBadEntriesEmpty = true; }
 
     std::shared_ptr<const BoundValue> Parse(const Json& value, ContentReader& reader) const override {
         Parsed parsed{};
@@ -235,10 +235,13 @@ public:
         field->AddCheck(typename TypedField<T, V>::Check([lo, hi](const V& v) { return detail::CheckRange(v, lo, hi); }));
         return *this;
     }
-    // A list whose entries may fail one by one: a bad entry is reported and left out, and the rest
-    // of the list (and the file) still loads. Checks on the list see only the entries kept.
-    FieldBuilder& SkipBadEntries() {
-        field->SkipBadEntries();
+    // A list whose entries may fail one by one: a bad entry is reported and its slot left empty (a
+    // default value: none for a reference), and the rest of the list (and the file) still loads.
+    // Every entry keeps its authored position, so an index into the list (a saved one, say) still
+    // names the same entry. An authored null entry is refused, so an empty slot always means a bad
+    // entry. Checks on the list see the empty slots.
+    FieldBuilder& LeaveBadEntriesEmpty() {
+        field->LeaveBadEntriesEmpty();
         return *this;
     }
     // Any other rule: return what is wrong, or an empty string.

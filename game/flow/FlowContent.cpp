@@ -17,6 +17,8 @@
 #include "game/flow/WinFXPoolController.h"
 #include "game/levels/LevelRecords.h"
 
+#include <algorithm>
+
 namespace BrindleGames {
 
 namespace {
@@ -45,23 +47,22 @@ void RegisterFlowContent(Engine::ComponentRegistry& components, Engine::AssetReg
         .Field("levelControllerType", &BonusLevelData::levelControllerType)
         .Check(CheckLevelControllerClass)
         .Field("id", &BonusLevelData::id);
-    // One broken level is left out (and reported) rather than keeping the whole game from booting;
-    // progress loops back to entry 1, so fewer than two playable entries cannot be played at all.
+    // One broken level is left as an empty slot (and reported) rather than keeping the whole game
+    // from booting; the slot keeps the places of the levels after it, which the saved progress
+    // names. Progress loops back to entry 1, so fewer than two playable entries cannot be played.
     assets.Register<AllLevels>("AllLevels")
         .Field("Levels", &AllLevels::Levels)
-        .SkipBadEntries()
+        .LeaveBadEntriesEmpty()
         .Check([](const std::vector<const BaseLevel*>& levels) {
             using Bounds = GamePlay::LevelCreation::LevelRecordBounds;
-            if (levels.size() < Bounds::MinCatalogueEntries || levels.size() > Bounds::MaxCatalogueEntries) {
+            const size_t playable = static_cast<size_t>(
+                std::count_if(levels.begin(), levels.end(), [](const BaseLevel* level) { return level != nullptr; }));
+            if (playable < Bounds::MinCatalogueEntries || levels.size() > Bounds::MaxCatalogueEntries) {
+                const size_t got = playable < Bounds::MinCatalogueEntries ? playable : levels.size();
                 return "expected " + std::to_string(Bounds::MinCatalogueEntries) + " to " +
                        std::to_string(Bounds::MaxCatalogueEntries) +
                        " playable levels (entry 0 is outside the progression, which starts at entry 1), got " +
-                       std::to_string(levels.size());
-            }
-            for (const BaseLevel* level : levels) {
-                if (!level) {
-                    return std::string("a catalogue entry is null; every entry must name a level");
-                }
+                       std::to_string(got);
             }
             return std::string();
         });

@@ -50,8 +50,33 @@ void LevelSystem::SetLevel() {
         }
         index = LOOP_LEVEL_INDEX;
     }
+    // An entry whose level could not be read stays in the catalogue as an empty slot, so that the
+    // saved number keeps naming the same entry for every level after it; the progress moves on to
+    // the next playable entry in play order, and is saved there.
+    const int playable = FirstPlayableFrom(index);
+    if (playable != index) {
+        Engine::Debug::LogError("Catalogue entry " + std::to_string(index) + " holds no level (it could not be read); " +
+                                (playable < 0 ? std::string("no entry can be played.")
+                                              : "entry " + std::to_string(playable) + " is played instead."));
+        if (playable < 0) {
+            currentLevel = nullptr;
+            return;
+        }
+        currentLevelNumber = playable;
+    }
     // Level assets are read-only content; the level interface only hands them on to the events.
-    currentLevel = const_cast<BaseLevel*>(allLeves->Levels.at(static_cast<size_t>(index)));
+    currentLevel = const_cast<BaseLevel*>(allLeves->Levels[static_cast<size_t>(playable)]);
+}
+
+int LevelSystem::FirstPlayableFrom(int index) const {
+    const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
+    for (int tries = 0; tries <= count; ++tries) {
+        if (index >= 0 && index < count && allLeves->Levels[static_cast<size_t>(index)]) {
+            return index;
+        }
+        index = index + 1 < count ? index + 1 : LOOP_LEVEL_INDEX;
+    }
+    return -1;
 }
 
 const std::vector<Engine::Ref<ILevelController>>& LevelSystem::LevelControllers() {

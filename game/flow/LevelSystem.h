@@ -32,7 +32,8 @@ public:
     bool IsLevelReady() const override { return isLevelReady; }
 
     void ConfigureAndLoadLevel() override;
-    // Picks the catalogue entry of the current number, falling back to LOOP_LEVEL_INDEX when it is out of range.
+    // Picks the catalogue entry of the current number, falling back to LOOP_LEVEL_INDEX when it is out
+    // of range, and stepping over entries left empty by a level that could not be read.
     virtual void SetLevel();
     void SetLevelContoller();
     void LoadLevel();
@@ -51,6 +52,9 @@ public:
 
 private:
     const std::vector<Engine::Ref<ILevelController>>& LevelControllers();
+    // The entry at index if it holds a level, else the next one that does in play order (after the
+    // last entry comes LOOP_LEVEL_INDEX); -1 when none does.
+    int FirstPlayableFrom(int index) const;
 
     bool isLevelReady = false;
     std::vector<Engine::Ref<ILevelController>> _levelControllers;

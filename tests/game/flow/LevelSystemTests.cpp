@@ -54,6 +54,45 @@ TEST_F(LevelProgress, AnOutOfRangeNumberFallsBackToEntryOneWithItsMessage) {
     }
 }
 
+// A level that could not be read leaves its catalogue entry empty: every other entry keeps its
+// number, so a saved number still names its level, and an empty entry plays the next one in play
+// order (and the progress is kept there).
+TEST_F(LevelProgress, AnEmptyEntryIsSteppedOverAndTheOthersKeepTheirNumbers) {
+    struct Case {
+        std::vector<int> empty;
+        int start;
+        const char* played; // none: nothing can be played
+        int number;
+        bool error;
+    };
+    const Case cases[] = {
+        {{3}, 5, "L5", 5, false}, {{3}, 4, "L4", 4, false},  {{3}, 3, "L4", 4, true},
+        {{5}, 5, "L1", 1, true},  {{4, 5}, 4, "L1", 1, true}, {{0}, 0, "L1", 1, true},
+        {{1}, 1, "B2", 2, true},  {{1, 2, 3, 4, 5}, 1, nullptr, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("start " + std::to_string(c.start) + ", " + std::to_string(c.empty.size()) + " empty");
+        MakeCatalogue(6);
+        for (int i : c.empty) {
+            catalogue.Levels[static_cast<size_t>(i)] = nullptr;
+        }
+        Boot();
+        LevelSystem& system = AddLevelSystem();
+        system.SetLevelIndex(c.start);
+        Engine::LogCapture log;
+        system.SetLevel();
+        if (c.played) {
+            ASSERT_NE(system.CurrentLevel(), nullptr);
+            EXPECT_EQ(system.CurrentLevel()->ID(), c.played);
+        } else {
+            EXPECT_EQ(system.CurrentLevel(), nullptr);
+        }
+        EXPECT_EQ(system.CurrentLevelNumber(), c.number);
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "Catalogue entry " + std::to_string(c.start) + " holds no level"),
+                  c.error);
+    }
+}
+
 TEST_F(LevelProgress, WithoutACatalogueNoLevelIsChosen) {
     Boot();
     LevelSystem& system = AddLevelSystem();

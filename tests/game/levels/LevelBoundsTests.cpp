@@ -192,22 +192,35 @@ protected:
     std::unique_ptr<Engine::ContentLibrary> disk;
 };
 
-TEST_F(Catalogue, OneBrokenLevelIsLeftOutAndNamed) {
+// The saved progress is a catalogue number: a broken level must not move the levels after it.
+TEST_F(Catalogue, OneBrokenLevelLeavesItsEntryEmptyAndNamed) {
     Write("levels/A.json", ValidLevel);
     Write("levels/B.json", R"({"type": "LevelData", "fields": {"characterData": {}, "platformData": []}})");
     Write("levels/C.json", ValidLevel);
     WriteCatalogue({"levels/A", "levels/B", "levels/C"});
     const auto* catalogue = LoadCatalogue();
     ASSERT_NE(catalogue, nullptr) << errors.ToString();
-    ASSERT_EQ(catalogue->Levels.size(), 2u);
-    EXPECT_EQ(catalogue->Levels[1]->Key(), "levels/C");
+    ASSERT_EQ(catalogue->Levels.size(), 3u);
+    EXPECT_EQ(catalogue->Levels[1], nullptr);
+    ASSERT_NE(catalogue->Levels[2], nullptr);
+    EXPECT_EQ(catalogue->Levels[2]->Key(), "levels/C");
     // The broken level's own problem, then what became of it.
     ASSERT_EQ(errors.Count(), 2) << errors.ToString();
     EXPECT_EQ(errors[0].ToString(),
               "levels/B.json: /fields: platformData: a level needs at least one platform");
     EXPECT_EQ(errors[1].ToString(),
-              "levels/catalogue.json: /fields/Levels/1: this entry is left out of the list (its problems are "
-              "reported above)");
+              "levels/catalogue.json: /fields/Levels/1: this entry is left empty, its place in the list kept (its "
+              "problems are reported above)");
+}
+
+// An empty entry means a level that could not be read; one written as null is refused.
+TEST_F(Catalogue, AnEntryWrittenAsNullIsRefused) {
+    Write("levels/A.json", ValidLevel);
+    Write("levels/catalogue.json",
+          Json{{"type", "AllLevels"}, {"fields", {{"Levels", {"levels/A", nullptr, "levels/A"}}}}}.dump());
+    EXPECT_EQ(LoadCatalogue(), nullptr);
+    EXPECT_TRUE(errors.Contains("levels/catalogue.json: /fields/Levels/1: expected an entry, got null"))
+        << errors.ToString();
 }
 
 TEST_F(Catalogue, TooFewPlayableLevelsAreRefused) {
