@@ -195,12 +195,13 @@ void BagThrowManager::OnCharacterStairBagDropped(const Characters::Events::Chara
     if (!shopper) {
         throw std::runtime_error("a stair bag was dropped without a shopper");
     }
-    DesignElements::ShoppingBags::BaseDummyShoppingBag& bag = Characters::DummyBagsOf(*shopper).GetLatest();
+    // The girl first: a hand-over that cannot happen leaves the bag on the stack, not in mid-air.
     DesignElements::LevelEnds::StepsController* steps = LevelEnd().StepsController();
     DesignElements::LevelEnds::BaseStepGirl* stepGirl = steps ? steps->GetStepGirl(e.StepNumber()) : nullptr;
     if (!stepGirl) {
         throw std::runtime_error("stair " + std::to_string(e.StepNumber()) + " has no step girl");
     }
+    DesignElements::ShoppingBags::BaseDummyShoppingBag& bag = Characters::DummyBagsOf(*shopper).GetLatest();
     if (auto* movement = bag.MovementController()) {
         movement->StepGirlThrow(stepGirl->HeadTransform());
     }

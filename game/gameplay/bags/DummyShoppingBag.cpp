@@ -62,11 +62,19 @@ void DummyShoppingBagMovementController::Awake() {
     dummyShoppingBag = GetComponent<BaseDummyShoppingBag>();
 }
 
+void DummyShoppingBagMovementController::StopFlyIn() {
+    if (DummyShoppingBagAnimationController* animation =
+            dummyShoppingBag ? dummyShoppingBag->AnimationController() : nullptr) {
+        animation->StopMoveToParentArm();
+    }
+}
+
 void DummyShoppingBagMovementController::Initialize() { thisTransform->SetLocalRotation(Engine::IdentityQuat); }
 
 void DummyShoppingBagMovementController::Throw(Engine::Transform& targetGirl,
                                                Engine::Transform& rightHandTransform,
                                                ThrowCallback callback) {
+    StopFlyIn();
     StartTask(ThrowTask(Engine::Ref<Engine::SceneObject>(targetGirl.GetSceneObject()),
                         Engine::Ref<Engine::SceneObject>(rightHandTransform.GetSceneObject()), std::move(callback)));
 }
@@ -118,6 +126,7 @@ Engine::Task DummyShoppingBagMovementController::ThrowFlight(Engine::Ref<Engine:
 }
 
 void DummyShoppingBagMovementController::StepGirlThrow(Engine::Transform& headTransform) {
+    StopFlyIn();
     StartTask(StepGirlThrowTask(headTransform.Position()));
 }
 

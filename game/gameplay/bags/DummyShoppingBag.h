@@ -45,6 +45,8 @@ public:
     void Initialize() {}
     void DeInitialize() { StopAllTasks(); }
     void MoveToParentArm(Engine::Transform& shoppingBagsParent, const TransformData& dummyTransformData);
+    // A throw takes the bag wherever the fly-in has got to: its end must not pull it back to her hands.
+    void StopMoveToParentArm() { StopAllTasks(); }
 
 private:
     Engine::Task MoveToParentArmTask(Engine::Transform& parent, TransformData data);
@@ -72,6 +74,8 @@ public:
     static constexpr float StepGirlThrowRunTime = 0.5f;
 
 private:
+    // A bag thrown while still flying into her hands belongs to the throw from then on.
+    void StopFlyIn();
     Engine::Task ThrowTask(Engine::Ref<Engine::SceneObject> targetGirl,
                            Engine::Ref<Engine::SceneObject> rightHand, ThrowCallback callback);
     Engine::Task ThrowFlight(Engine::Ref<Engine::SceneObject> targetGirl, ThrowCallback callback);

@@ -6,7 +6,6 @@
 #include "game/levels/LevelData.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/pool/ObjectPool.h"
 
@@ -55,10 +54,6 @@ void StepsController::Initialize(Engine::Transform& stepsParent, Engine::Vec3 of
     offsetPerStep = offset;
     const int n = LevelStepCount();
     builtStepCount = n;
-    if (n < 1 || n > MaxSupportedStepCount) {
-        Engine::Debug::LogWarning("Level step count " + std::to_string(n) + " is outside 1.." +
-                                  std::to_string(MaxSupportedStepCount) + "; the climb ends at the foot when there are no stairs.");
-    }
     for (int i = 0; i < n; ++i) {
         BaseStep& step = TakeFromPool<BaseStep>(GetEngine(), stepTemplate, stepsParent, "step");
         spawnedElements.push_back(&step);

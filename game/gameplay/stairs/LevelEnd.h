@@ -1,10 +1,10 @@
 // The staircase at the end of the track: the level-end trigger the guy walks into, the stairs with
 // their girls, and the top platform above the last stair.
 //
-// A level asks for its number of stairs N. The stairs take the step materials in turn; the top
-// platform takes the last stair's material, wrapped like the stairs' when N exceeds the list. A level
-// with N <= 0 has no stairs and its climb ends at the foot (the alternative win). The validator keeps
-// authored counts within 1..MaxSupportedStepCount.
+// A level asks for its number of stairs N. The stairs take the step materials in turn, so any N
+// is painted however short the list; the top platform takes the last stair's material. A level with
+// N <= 0 has no stairs: the top platform stands at the foot. How many a level may ask for is the
+// level records' bound (LevelRecordBounds::MaxStepCount), checked when the level is read.
 #pragma once
 
 #include "game/framework/events/CharacterEvents.h"
@@ -21,8 +21,6 @@ namespace BrindleGames::GamePlay::DesignElements::LevelEnds {
 
 class StepsController final : public Engine::Component {
 public:
-    static constexpr int MaxSupportedStepCount = 10;
-
     const Engine::Template* stepTemplate = nullptr;     // editor-set
     std::vector<const Engine::Material*> materials;     // editor-set
 

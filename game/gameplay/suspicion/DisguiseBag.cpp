@@ -42,6 +42,14 @@ void DisguiseBag::Close(float duration) {
     closingTimePassed = 0.f;
     closeFrom = GetBlendShapeWeight(0);
     isOpening = false;
+    // Closed at once: a bag put away and deactivated in the same breath has no frame left to fold
+    // in, and the next Open starts from the weight it finds.
+    if (duration <= 0.f) {
+        isClosing = false;
+        SetBlendShapeWeight(0, 0.f);
+        GetTransform().SetLocalScale(Engine::Vec3(0.f));
+        return;
+    }
     isClosing = true;
 }
 

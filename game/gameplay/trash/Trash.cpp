@@ -26,6 +26,8 @@ void TrashPhysicsController::Initialize() {
         body.isKinematic = true;
         body.useGravity = false;
         body.SetVelocity(Engine::Vec3(0.f));
+        // The spin too: a piece that tumbled last time would otherwise fall turning next time.
+        body.SetAngularVelocity(Engine::Vec3(0.f));
         body.GetTransform().SetLocalPosition(localPositions[i]);
         body.GetTransform().SetLocalRotation(localRotations[i]);
     }

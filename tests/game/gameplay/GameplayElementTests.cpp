@@ -6,11 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "game/characters/animation/GuyAnimatorController.h"
 #include "game/characters/guy/Guy.h"
 #include "game/characters/guy/GuyFollowersController.h"
 #include "game/characters/shopper/BaseCharacter.h"
+#include "game/flow/AllLevels.h"
+#include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/SaveSystem.h"
 #include "game/framework/events/CharacterEvents.h"
@@ -31,6 +35,7 @@
 #include "game/gameplay/suspicion/DisguiseBag.h"
 #include "game/gameplay/suspicion/DisguiseManager.h"
 #include "game/gameplay/suspicion/SuspectManager.h"
+#include "game/gameplay/trash/Trash.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/TransformRecords.h"
 
@@ -133,6 +138,122 @@ TEST_F(Elements, TwoBagsCollectedInOneFrameGetTheirOwnPlaces) {
     const Engine::Vec3 second = stack->DummyShoppingBags()[1]->GetTransform().LocalPosition();
     EXPECT_NEAR(glm::length(first), 0.f, 1e-4f);
     EXPECT_NEAR(second.x, 0.3f * stack->placementOffsetVector.x, 1e-4f) << "the second was placed for n = 1";
+}
+
+// A bag still flying into her hands when it is thrown: the throw has it from then on, so it is held
+// in her right hand, then flies to its target and never goes back to her hands on the way.
+TEST_F(Elements, ABagThrownDuringItsFlyInGoesToItsTarget) {
+    struct Case {
+        const char* name;
+        bool toStepGirl;
+    };
+    const Case cases[] = {{"at a flirting girl", false}, {"to a step girl", true}};
+    auto& shopper = MakeShopper();
+    auto& manager = engine->CreateObject("Collect").AddComponent<Managers::ShoppingBagCollectableManager>();
+    (void)manager;
+    EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
+    stack->rightHandTransform->GetTransform().SetLocalPosition(Engine::Vec3(0.4f, 1.f, 0.f));
+    auto& target = engine->CreateObject("Head");
+    target.GetTransform().SetPosition(Engine::Vec3(3.f, 1.5f, 8.f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TransformData where(Engine::Vec3(-1.f, 0.f, 4.f), Engine::IdentityQuat, Engine::Vec3(1.f));
+        EventManager::Send(DesignElements::Events::ShoppingBagCollectedEvent::Create(nullptr, where));
+        Tick(1, 0.05f); // a frame into the fly-in of 0.3 s
+        Bags::BaseDummyShoppingBag& bag = stack->GetLatest();
+        Bags::DummyShoppingBagMovementController& movement = *bag.MovementController();
+        movement.waitingBeforeThrowDuration = 0.15f;
+        movement.throwDuration = 0.4f;
+        int hits = 0;
+        if (c.toStepGirl) {
+            movement.StepGirlThrow(target.GetTransform());
+        } else {
+            movement.Throw(target.GetTransform(), stack->RightHandTransform(), [&hits](int) { ++hits; });
+        }
+        const Engine::Vec3 hand = stack->RightHandTransform().Position();
+        float elapsed = 0.f;
+        float distance = glm::length(target.GetTransform().Position() - bag.GetTransform().Position());
+        while (bag.GetSceneObject().ActiveSelf() && elapsed < 1.5f) {
+            Tick(1, 0.05f);
+            elapsed += 0.05f;
+            if (!bag.GetSceneObject().ActiveSelf()) {
+                break; // arrived and despawned
+            }
+            EXPECT_EQ(bag.GetTransform().Parent(), nullptr) << "back in her hands at " << elapsed << " s";
+            const Engine::Vec3 at = bag.GetTransform().Position();
+            if (!c.toStepGirl && elapsed < movement.waitingBeforeThrowDuration - 1e-4f) {
+                EXPECT_NEAR(glm::length(at - hand), 0.f, 1e-4f) << "held in her right hand at " << elapsed << " s";
+                continue;
+            }
+            const float now = glm::length(target.GetTransform().Position() - at);
+            EXPECT_LE(now, distance + 1e-4f) << "moved away from its target at " << elapsed << " s";
+            distance = now;
+        }
+        EXPECT_FALSE(bag.GetSceneObject().ActiveSelf()) << "the bag arrived and was despawned";
+        EXPECT_NEAR(distance, 0.f, 1e-4f) << "it ended at its target";
+        EXPECT_EQ(hits, c.toStepGirl ? 0 : 1);
+    }
+}
+
+// A hand-over with no girl to take the bag fails before the bag leaves her hands.
+TEST_F(Elements, AStairHandOverWithNoStepGirlKeepsTheBagInHerHands) {
+    struct Case {
+        const char* name;
+        bool levelEnd;
+    };
+    // In this order: the manager finds the level end on first use and keeps it.
+    const Case cases[] = {{"no level end", false}, {"a stair the staircase does not have", true}};
+    auto& shopper = MakeShopper();
+    engine->CreateObject("BagThrowManager").AddComponent<Managers::BagThrowManager>();
+    EventManager::Send(LevelCreation::Events::CharacterSpawnedEvent::Create(&shopper, nullptr));
+    spawner->SpawnInitialBags(1);
+    const Bags::BaseDummyShoppingBag* bag = stack->DummyShoppingBags().front();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.levelEnd) {
+            auto& end = engine->CreateObject("LevelEnd");
+            end.AddComponent<DesignElements::LevelEnds::StepsController>();
+            end.AddComponent<DesignElements::LevelEnds::LevelEnd>().Awake();
+        }
+        EXPECT_ANY_THROW(EventManager::Send(Characters::Events::CharacterStairBagDroppedEvent::Create(0)));
+        EXPECT_EQ(stack->CurrentDummyBagCount(), 1) << "the bag is still on her stack";
+        EXPECT_EQ(&bag->GetTransform().Parent()->GetSceneObject(), stack->shoppingBagsParent.Get());
+    }
+}
+
+// A bin taken again from the pool stands still, and knocked over again it flies as a fresh one does:
+// nothing of the last fall's tumbling is left in its pieces.
+TEST_F(Elements, AReusedBinKeepsNothingOfItsLastFall) {
+    namespace Trashes = DesignElements::Trashes;
+    Engine::PhysicsWorld world;
+    world.Install(*engine);
+    auto& bin = engine->CreateObject("Trash");
+    bin.AddComponent<Engine::BoxCollider>().isTrigger = true;
+    auto& physics = bin.AddComponent<Trashes::TrashPhysicsController>();
+    auto& piece = engine->CreateObject("Lid", &bin.GetTransform());
+    piece.GetTransform().SetLocalPosition(Engine::Vec3(0.f, 1.f, 0.f));
+    auto& body = piece.AddComponent<Engine::Rigidbody>();
+    auto& trash = bin.AddComponent<Trashes::Trash>();
+    physics.Awake();
+    trash.Awake();
+    const Engine::Quat standing = piece.GetTransform().LocalRotation();
+
+    trash.Initialize(Trashes::TrashInitializer::Create(Engine::Vec3(0.f, 0.f, 5.f)));
+    trash.Interact();
+    Tick(3, 0.02f);
+    body.SetAngularVelocity(Engine::Vec3(0.f, 4.f, 9.f)); // as a tumble on the floor leaves it
+    Tick(3, 0.02f);
+    trash.DeInitialize();
+
+    trash.Initialize(Trashes::TrashInitializer::Create(Engine::Vec3(0.f, 0.f, 20.f)));
+    EXPECT_EQ(body.Velocity(), Engine::Vec3(0.f));
+    EXPECT_EQ(body.AngularVelocity(), Engine::Vec3(0.f));
+    EXPECT_EQ(piece.GetTransform().LocalRotation(), standing);
+    trash.Interact();
+    Tick(5, 0.02f);
+    // An impulse through its centre moves a piece without turning it.
+    const float turned = glm::angle(glm::inverse(standing) * piece.GetTransform().LocalRotation());
+    EXPECT_NEAR(turned, 0.f, 1e-3f) << "knocked over again, it spins with the last fall's spin";
 }
 
 class GirlFixture : public Elements {
@@ -471,6 +592,86 @@ TEST_F(Elements, StepGirlsStandAlternatelyFurtherLeftAndTheColumnGrows) {
     }
     EXPECT_EQ(xs, (std::vector<float>{0.5f - 1.6f, 0.5f - 2.2f, 0.5f - 1.6f, 0.5f - 2.2f}));
     EXPECT_EQ(columns, (std::vector<float>{0.f, 1.f, 2.f, 3.f}));
+}
+
+// Every count a level may hold builds that many stairs without a word: none for 0 or less, and more
+// than there are step materials, which the stairs take in turn.
+TEST_F(Elements, AnyStepCountALevelMayHoldIsBuiltWithoutAWarning) {
+    namespace Ends = DesignElements::LevelEnds;
+    Engine::Template stepTemplate{"gameplay/Step", [](Engine::SceneObject& root) {
+                                      root.AddComponent<Ends::Step>();
+                                      return true;
+                                  }};
+    Engine::Material first, second;
+    auto& end = engine->CreateObject("LevelEnd");
+    auto& steps = end.AddComponent<Ends::StepsController>();
+    steps.stepTemplate = &stepTemplate;
+    steps.materials = {&first, &second};
+    auto* levels = Brindle::GetSystem<Levels::LevelSystem>();
+    ASSERT_NE(levels, nullptr);
+    for (int n : {-3, 0, 1, 10, 11, 100}) {
+        SCOPED_TRACE("step count " + std::to_string(n));
+        Levels::LevelData level;
+        level.levelEndData.*LevelCreation::LevelRecordFields::stepCount = n;
+        Levels::AllLevels catalogue;
+        catalogue.Levels = {&level, &level};
+        levels->allLeves = &catalogue;
+        levels->SetCurrentLevelNumber(1);
+        levels->SetLevel();
+        Engine::LogCapture log;
+        steps.Initialize(end.GetTransform(), Engine::Vec3(0.f, 0.5f, 1.f));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+        ASSERT_EQ(steps.TotalStepCount(), std::max(n, 0));
+        if (n > 0) {
+            EXPECT_EQ(steps.GetTopPlatformMaterial(), n % 2 == 1 ? &first : &second);
+        }
+        steps.DeInitialize();
+        levels->allLeves = nullptr;
+    }
+}
+
+// A step girl is a pooled object: the bag she showed on one level must open again over its time on
+// the next, not pop open at once.
+TEST_F(Elements, AStepGirlsBagOpensOverItsTimeOnEveryLevelSheIsUsed) {
+    namespace Ends = DesignElements::LevelEnds;
+    namespace Disguise = DesignElements::DisguiseBags;
+    auto& object = engine->CreateObject("StepGirl");
+    auto& bagObject = engine->CreateObject("Bag", &object.GetTransform());
+    engine->CreateObject("Mesh", &bagObject.GetTransform())
+        .AddComponent<Engine::BlendShapes>(std::vector<std::string>{"Open"});
+    auto& bag = bagObject.AddComponent<Disguise::DisguiseBag>();
+    auto& animator = object.AddComponent<Ends::StepGirlAnimatorController>();
+    object.AddComponent<Ends::StepGirlMovementController>();
+    auto& girl = object.AddComponent<Ends::StepGirl>();
+    bag.Awake();
+    animator.Awake();
+    girl.Awake();
+
+    const float dt = 0.05f;
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        girl.Initialize(Ends::StepGirlInitializer::Create(Engine::Vec3(0.f)));
+        ASSERT_FALSE(bagObject.ActiveSelf()) << "no bag before she is handed one";
+        animator.StairBagDropped();
+        float firstSeen = -1.f;
+        float sinceDrop = 0.f;
+        while (sinceDrop < 0.8f + dt / 2) {
+            Tick(1, dt);
+            sinceDrop += dt;
+            if (firstSeen < 0.f && bagObject.ActiveSelf()) {
+                firstSeen = bag.GetBlendShapeWeight(0);
+                EXPECT_GE(sinceDrop, Ends::StepGirlAnimatorController::ReceiveDelay - 1e-4f) << "shown too early";
+            }
+        }
+        ASSERT_GE(firstSeen, 0.f) << "the bag was never shown";
+        EXPECT_LE(firstSeen, 100.f * 2 * dt / Ends::StepGirlAnimatorController::OpenDuration)
+            << "it opens over its time from closed";
+        Tick(1, dt);
+        EXPECT_FLOAT_EQ(bag.GetBlendShapeWeight(0), 100.f) << "fully open 0.8 s after the drop";
+        girl.DeInitialize();
+        EXPECT_FALSE(bagObject.ActiveSelf());
+    }
 }
 
 TEST_F(GirlFixture, AGirlStillRunningToHerSlotCountsAsWithTheGuy) {
