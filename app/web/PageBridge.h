@@ -2,7 +2,8 @@
 // the events sent on the bus and the warnings and errors logged, so that the page's own script and
 // the browser tests can follow the game without reading the console.
 //
-//   window.bagdash = { state: 'loading' | 'storage' | 'booting' | 'running' | 'failed' | 'quit',
+//   window.bagdash = { state: 'loading' | 'in-use' (the page waits for another tab of the game to
+//                      close) | 'storage' | 'booting' | 'running' | 'failed' | 'quit',
 //                      error, frame, time, paused, events: [{ name, frame, t }], eventCounts: { name: n },
 //                      firstEventMs: { name: ms }, firstFrameMs (ms from the navigation's start),
 //                      log: [{ level, message }], logCounts: { level: n }, renderer: 'gl' | 'clear' | 'lost',

@@ -30,7 +30,12 @@ EM_JS(void, BagDashStorageMount, (), {
         s.loaded = true;
         s.ok = !err;
         if (err) { s.error = String(err); console.warn("persistent storage unavailable: " + err); }
+        if (s.detached) console.warn("persistent storage answered after the game started without it; left as it is");
     });
+});
+EM_JS(void, BagDashStorageDetach, (), {
+    var s = Module.bagdashStorage;
+    if (s) s.detached = true;
 });
 EM_JS(int, BagDashStorageState, (), {
     var s = Module.bagdashStorage;
@@ -39,7 +44,7 @@ EM_JS(int, BagDashStorageState, (), {
 });
 EM_JS(void, BagDashStorageSync, (), {
     var s = Module.bagdashStorage;
-    if (!s || !s.ok) return;
+    if (!s || !s.ok || s.detached) return;
     if (s.syncing) { s.again = true; return; }
     s.sync();
 });
@@ -47,6 +52,8 @@ EM_JS(void, BagDashStorageSync, (), {
 EM_JS(void, BagDashStorageMirror, (const char* pathText), {
     var path = UTF8ToString(pathText);
     var key = "bagdash:" + path;
+    var s = Module.bagdashStorage;
+    if (s && s.detached) return;
     try {
         localStorage.setItem(key, FS.readFile(path, { encoding: "utf8" }));
         return;
@@ -55,10 +62,10 @@ EM_JS(void, BagDashStorageMirror, (const char* pathText), {
     }
     try { localStorage.removeItem(key); } catch (e) {}
 });
-EM_JS(int, BagDashStorageRestoreMirror, (const char* pathText), {
+EM_JS(int, BagDashStorageRestoreMirror, (const char* pathText, const char* keptForText), {
     var path = UTF8ToString(pathText);
     var text = null;
-    try { text = localStorage.getItem("bagdash:" + path); } catch (e) { return 0; }
+    try { text = localStorage.getItem("bagdash:" + UTF8ToString(keptForText)); } catch (e) { return 0; }
     if (text === null) return 0;
     try {
         FS.writeFile(path, text);
@@ -87,6 +94,10 @@ LoadState State() {
     }
 }
 
+void Detach() {
+    BagDashStorageDetach();
+}
+
 void Sync() {
     BagDashStorageSync();
 }
@@ -95,8 +106,8 @@ void Mirror(const std::filesystem::path& file) {
     BagDashStorageMirror(file.string().c_str());
 }
 
-bool RestoreMirror(const std::filesystem::path& file) {
-    return BagDashStorageRestoreMirror(file.string().c_str()) != 0;
+bool RestoreMirror(const std::filesystem::path& file, const std::filesystem::path& keptFor) {
+    return BagDashStorageRestoreMirror(file.string().c_str(), keptFor.string().c_str()) != 0;
 }
 
 } // namespace WebApp::PersistentStorage

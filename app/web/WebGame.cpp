@@ -105,13 +105,22 @@ bool WebGame::Frame() {
             emscripten_get_now() - startedMs < options.storageTimeoutMs) {
             return true;
         }
-        if (storage != PersistentStorage::LoadState::Ready) {
+        // IndexedDB may still answer later, and its answer fills the folder it is mounted on: the
+        // game then keeps out of that folder for the whole session. Otherwise the late answer
+        // would replace files the game holds, and the game's next save (of a first run, since it
+        // started with nothing) would go over the player's real one.
+        const bool answered = storage != PersistentStorage::LoadState::Loading;
+        if (!answered) {
+            PersistentStorage::Detach();
+            Engine::Debug::LogWarning("browser storage did not answer in time: progress will not be kept "
+                                      "after this page closes, and the progress stored before is left as it is");
+        } else if (storage != PersistentStorage::LoadState::Ready) {
             Engine::Debug::LogWarning(
                 "browser storage is unavailable: progress will not be kept after this page closes");
         }
         PageBridge::SetState("booting");
         std::string error;
-        if (!Boot(error)) {
+        if (!Boot(error, answered)) {
             Engine::Debug::LogError(error);
             Shutdown();
             PageBridge::Fail(error);
@@ -151,24 +160,35 @@ void WebGame::InstallGame() {
     BrindleGames::EventSystem::EventManager::SetTraceSink(traceSink.get());
 }
 
-bool WebGame::Boot(std::string& error) {
-    data.emplace(Engine::DataFolder::ForProduct(BrindleGames::ProductName));
+bool WebGame::Boot(std::string& error, bool persistent) {
+    std::filesystem::path kept;
+    std::string problem;
+    if (!Engine::DataFolder::WebPath(BrindleGames::ProductName, kept, problem)) {
+        error = "data folder: " + problem;
+        return false;
+    }
+    data.emplace(persistent ? Engine::DataFolder::AtPath(kept)
+                            : Engine::DataFolder::AtPath(std::filesystem::path("/session") /
+                                                         BrindleGames::ProductName));
     if (!data->IsReady()) {
         error = "data folder: " + data->Error();
         return false;
     }
     // The preferences hold the save's backup: kept in localStorage as well, they outlast a tab
-    // closed before IndexedDB has stored the save.
+    // closed before IndexedDB has stored the save. A session without IndexedDB still starts from
+    // them, but keeps what it does to itself.
     const std::filesystem::path preferences = data->FilePath(BrindleGames::PreferencesFileName);
-    if (PersistentStorage::RestoreMirror(preferences)) {
+    if (PersistentStorage::RestoreMirror(preferences, kept / BrindleGames::PreferencesFileName)) {
         Engine::Debug::Log("preferences read from localStorage");
     }
-    data->SetAfterWriteHook([preferences](const std::filesystem::path& written) {
-        if (written == preferences) {
-            PersistentStorage::Mirror(written);
-        }
-        PersistentStorage::Sync();
-    });
+    if (persistent) {
+        data->SetAfterWriteHook([preferences](const std::filesystem::path& written) {
+            if (written == preferences) {
+                PersistentStorage::Mirror(written);
+            }
+            PersistentStorage::Sync();
+        });
+    }
 
     Engine::EngineConfig engineConfig;
     engineConfig.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ 0x9E3779B97F4A7C15ull;

@@ -26,7 +26,8 @@ struct GameOptions {
     // Empty: the first scene of the build list.
     std::string scene;
     std::string canvas = "#canvas";
-    // Start without persistence when IndexedDB has not answered by then.
+    // Start without IndexedDB when it has not answered by then: in a folder of the session's own,
+    // so that its late answer neither replaces what the game holds nor is written over by it.
     double storageTimeoutMs = 5000.0;
     // The quality levels the settings choose from (pixel-ratio cap, multisampling).
     std::string qualityAsset = "render/Quality";
@@ -53,7 +54,8 @@ public:
 
 private:
     enum class Phase { WaitingForStorage, Running, Stopped };
-    bool Boot(std::string& error);
+    // persistent: IndexedDB has answered (or failed), so the game's folder is the one kept there.
+    bool Boot(std::string& error, bool persistent);
     void InstallGame();
     // The renderer on the canvas, with the quality level the settings chose.
     void StartRenderer();
