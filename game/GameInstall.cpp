@@ -1,5 +1,6 @@
 #include "game/GameInstall.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "game/flow/FlowContent.h"
 #include "game/flow/LevelSystem.h"
@@ -13,6 +14,18 @@
 #include "game/ui/windows/WindowSystem.h"
 
 namespace BrindleGames {
+
+namespace {
+// A short message on the toast strip, over whatever is on screen, without stopping the game.
+void ShowToast(const std::string& message) {
+    auto* windows = Brindle::GetSystem<Windows::WindowSystem>();
+    if (auto* toast = windows ? windows->ForceGet<Windows::MainUISystem::ToastMessageWindow>() : nullptr) {
+        // The window first: a strip on a window that was never shown is never seen.
+        Windows::IWindowExtentions::Show(toast);
+        toast->ShowPanel(message);
+    }
+}
+} // namespace
 
 InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data,
                           GameInstallOptions options) {
@@ -29,8 +42,13 @@ InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data
     installed.preferences = std::make_unique<Engine::PreferenceStore>(
         data.FilePath(PreferencesFileName), [](std::string_view m) { Engine::Debug::LogError(m); },
         data.Writer());
-    engine.AdoptModule(
-        std::make_unique<Save::SaveStorage>(data.Path(), *installed.preferences, ProductName, data.Writer()));
+    auto storage =
+        std::make_unique<Save::SaveStorage>(data.Path(), *installed.preferences, ProductName, data.Writer());
+    // The player hears of a save that did not reach the disk, so that it is not lost unawares.
+    storage->onSaveFailed = [](const std::string& notice) {
+        Engine::Guard("save failed notice", [&] { ShowToast(notice); });
+    };
+    engine.AdoptModule(std::move(storage));
 
     Windows::LinkInterfaceToFlow(engine);
 
@@ -41,15 +59,7 @@ InstalledGame InstallGame(Engine::Engine& engine, const Engine::DataFolder& data
         auto* levels = Brindle::GetSystem<Levels::LevelSystem>();
         return levels ? levels->HighestLevelNumber() : 0;
     };
-    hooks.showToast = [](const std::string& message) {
-        auto* windows = Brindle::GetSystem<Windows::WindowSystem>();
-        if (auto* toast =
-                windows ? windows->ForceGet<Windows::MainUISystem::ToastMessageWindow>() : nullptr) {
-            // The window first: a strip on a window that was never shown is never seen.
-            Windows::IWindowExtentions::Show(toast);
-            toast->ShowPanel(message);
-        }
-    };
+    hooks.showToast = ShowToast;
     return installed;
 }
 

@@ -9,6 +9,9 @@
 #include "game/characters/guy/CharacterFollowerMovementController.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/characters/shopper/CharacterMovementController.h"
+#include "game/framework/AppSystem.h"
+#include "game/framework/Brindle.h"
+#include "game/framework/SaveStorage.h"
 #include "game/publishing/PublishingHooks.h"
 #include "game/ui/screens/ToastMessageWindow.h"
 
@@ -153,6 +156,37 @@ TEST_F(GameScenario, TheAdvertToastIsShownOnItsWindow) {
     EXPECT_TRUE(toast->IsVisible());
     EXPECT_EQ(toast->toastText->GetText(), "Ad is not ready!");
     EXPECT_GT(toast->textCanvasGroup->alpha, 0.5f);
+}
+
+// A save that does not reach the disk is shown to the player, briefly and without stopping play,
+// with the notice the settings give.
+TEST_F(GameScenario, AFailedSaveShowsTheSettingsNoticeOnTheToastStrip) {
+    auto s = Boot(R"({"events": []})");
+    ASSERT_TRUE(StepUntil(*s, "GameReadyEvent"));
+    auto* app = BrindleGames::Brindle::GetSystem<BrindleGames::App::AppSystem>();
+    ASSERT_NE(app, nullptr);
+    const std::string notice = app->Settings().saveFailedNotice;
+    ASSERT_FALSE(notice.empty()) << "content/settings.json gives the notice";
+    auto* storage = s->GetEngine().GetModule<BrindleGames::Save::SaveStorage>();
+    ASSERT_NE(storage, nullptr);
+    auto* toast = s->GetEngine().FindFirstOfType<BrindleGames::Windows::MainUISystem::ToastMessageWindow>();
+    EXPECT_TRUE(toast == nullptr || !toast->IsVisible()) << "nothing to tell yet";
+
+    storage->SetWriter([](const std::filesystem::path&, std::string_view, std::string& error) {
+        error = "no space left on the device";
+        return false;
+    });
+    s->GetEngine().SetApplicationPaused(true);
+    s->GetEngine().SetApplicationPaused(false);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(s->Step());
+    }
+    toast = s->GetEngine().FindFirstOfType<BrindleGames::Windows::MainUISystem::ToastMessageWindow>();
+    ASSERT_NE(toast, nullptr) << "the toast window is not on screen";
+    EXPECT_TRUE(toast->IsVisible());
+    EXPECT_EQ(toast->toastText->GetText(), notice);
+    EXPECT_GT(toast->textCanvasGroup->alpha, 0.5f);
+    EXPECT_FALSE(toast->textCanvasGroup->blocksRaycasts) << "the notice never takes a touch";
 }
 
 // Once the tutorial has appeared, the very next press starts play, however soon it comes: on the
