@@ -113,7 +113,7 @@ template <class Table> void RegisterRecords(Table& table) {
         .Field("minFirstSuspectPeriod", F::minFirstSuspectPeriod).Range(0, B::MaxSuspectPeriod)
         .Field("maxFirstSuspectPeriod", F::maxFirstSuspectPeriod).Range(0, B::MaxSuspectPeriod)
         .Validate(SuspectPeriods);
-    // 0 or less builds no stairs: the climb ends at the foot.
+    // 0 or less builds no stairs: she walks from their foot to the guy and kicks him.
     table.template Record<Serializables::LevelEndData>("LevelEndData")
         .Field("stepCount", F::stepCount).Check(AtMost<B::MaxStepCount>);
 }

@@ -5,13 +5,17 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
+#include "game/framework/EventManager.h"
+#include "game/framework/events/CharacterEvents.h"
 #include "game/gameplay/CharacterParts.h"
 #include "game/gameplay/bags/ShoppingBag.h"
+#include "game/gameplay/girls/Girl.h"
 #include "game/gameplay/stairs/LevelEnd.h"
 #include "game/ui/screens/LevelPanel.h"
 
@@ -19,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -346,7 +351,9 @@ TEST_P(Climb, OneStairPerBagAndTheTopOnlyWithEnough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Climb, testing::Values(ClimbCase{"NoBags", 0, 3, false}, ClimbCase{"OneBagPerStair", 3, 3, true}),
+    Table, Climb,
+    testing::Values(ClimbCase{"NoBags", 0, 3, false}, ClimbCase{"OneBagPerStair", 3, 3, true},
+                    ClimbCase{"NoStairs", 2, 0, true}), // 0 of 0 stairs is every stair
     [](const testing::TestParamInfo<ClimbCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -475,3 +482,104 @@ INSTANTIATE_TEST_SUITE_P(
                                         60.f, 2),
                               false}),
     [](const testing::TestParamInfo<SlideCase>& info) { return std::string(info.param.name); });
+
+// A girl standing within reach of the stairs: the guy does not meet her before the level end, but
+// passes her on his way up while she climbs. Play still goes on for the climb; no bag may go to her,
+// for the stairs need every one.
+TEST_F(GameplayScenario, AGirlTheGuyPassesOnTheStairsGetsNoBagFromTheClimb) {
+    LevelFolder folder("TestStairGirl",
+                       TestLevel("TestStairGirl", 14, 3, "", "",
+                                 R"({"percent": 0.3, "initialHealth": 3, "alignment": "Right"})", 60.f, 3));
+    auto s = Boot(folder);
+    for (int i = 0; i < 300 && Count(*s, "LevelLoadedEvent") == 0; ++i) {
+        ASSERT_TRUE(s->Step());
+    }
+    // Moved where a level could not put her: 1 m before the level end, so past its trigger.
+    auto* girl = s->GetEngine().FindFirstOfType<BrindleGames::GamePlay::DesignElements::Girls::Girl>();
+    ASSERT_NE(girl, nullptr);
+    const Engine::Vec3 at = girl->GetTransform().Position();
+    girl->GetTransform().SetPosition(Engine::Vec3(at.x, at.y, 13.f));
+
+    Outcome out = PlayerBot(*s).Play(900);
+    ASSERT_TRUE(out.won) << Names(*s);
+    const int levelEnd = s->Trace().Find("LevelEndTriggeredEvent");
+    ASSERT_GE(levelEnd, 0);
+    ASSERT_GE(s->Trace().Find("GirlDoneChasingEvent", levelEnd), 0) << "the guy met her on the stairs";
+    EXPECT_EQ(s->Trace().Find("DummyShoppingBagThrowStartedEvent", levelEnd), -1) << Names(*s);
+    EXPECT_EQ(Count(*s, "CharacterStairBagDroppedEvent"), 3);
+    EXPECT_EQ(Count(*s, "StepGirlDummyShoppingBagThrownEvent"), 3);
+    EXPECT_EQ(Count(*s, "CharacterReachedLevelEndTopEvent"), 1);
+}
+
+namespace {
+
+namespace CharacterEvents = BrindleGames::GamePlay::Characters::Events;
+using Bus = BrindleGames::EventSystem::EventManager;
+
+// Throws in the middle of the climb, from a handler heard before the game's own.
+template <class E> class Breaker : public Engine::Component {
+public:
+    int at = 0; // for a stair event: the stair it breaks on
+    void OnEnable() override { Bus::RegisterHandler<&Breaker::On>(this); }
+    void OnDisable() override { Bus::UnregisterHandler<&Breaker::On>(this); }
+    void On(const E& e) {
+        if constexpr (std::is_same_v<E, CharacterEvents::CharacterStairBagDroppedEvent>) {
+            if (e.StepNumber() != at) {
+                return;
+            }
+        }
+        throw std::runtime_error("broken on purpose");
+    }
+};
+
+} // namespace
+
+// Something inside the climb throws: the error is logged and the level still ends, won, and its
+// won screen leads on. It never stays in play with the input off.
+struct BrokenClimbCase {
+    const char* name;
+    std::function<void(Engine::SceneObject&)> breaker;
+    const char* outcome;
+};
+
+void PrintTo(const BrokenClimbCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BrokenClimb : public GameplayScenario, public testing::WithParamInterface<BrokenClimbCase> {};
+
+TEST_P(BrokenClimb, EndsTheLevelWithAnError) {
+    const BrokenClimbCase& c = GetParam();
+    const std::string id = std::string("TestBroken") + c.name;
+    LevelFolder folder(id, TestLevel(id, 14, 2, "", "", "", 60.f, 2));
+    auto s = Boot(folder);
+    for (int i = 0; i < 300 && Count(*s, "LevelLoadedEvent") == 0; ++i) {
+        ASSERT_TRUE(s->Step());
+    }
+    c.breaker(s->GetEngine().CreateObject("Breaker"));
+    Engine::LogCapture log;
+    Outcome out = PlayerBot(*s).Play(900);
+    ASSERT_TRUE(out.won) << Names(*s);
+    EXPECT_EQ(Count(*s, c.outcome), 1) << Names(*s);
+    EXPECT_EQ(Count(*s, "GameWonEvent"), 1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "climb"));
+    Bot::LevelBot bot(*s, Bot::PlayStyle::Skilled);
+    EXPECT_TRUE(bot.TapOutcomeButton()) << "the won screen leads on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenClimb,
+    testing::Values(
+        // She stands on the last stair, short of the top.
+        BrokenClimbCase{"LastHandOver",
+                        [](Engine::SceneObject& o) {
+                            o.AddComponent<Breaker<CharacterEvents::CharacterStairBagDroppedEvent>>().at = 1;
+                        },
+                        "CharacterCannotReachLevelEndTopEvent"},
+        // The top was reached; its announcement breaks before the level end hears of it.
+        BrokenClimbCase{"TopAnnouncement",
+                        [](Engine::SceneObject& o) {
+                            o.AddComponent<Breaker<CharacterEvents::CharacterReachedLevelEndTopEvent>>();
+                        },
+                        "CharacterReachedLevelEndTopEvent"}),
+    [](const testing::TestParamInfo<BrokenClimbCase>& info) { return std::string(info.param.name); });

@@ -25,7 +25,8 @@ public:
     static constexpr float KickDuration = 1.f;
 
     void Awake() override;
-    // A level without stairs (maxStepCount <= 0) ends at the foot, like running out of bags.
+    // A level without stairs is climbed at once: she walks on from their foot to the guy and kicks him.
+    // If anything the climb calls throws, the error is logged and the level still ends as a win.
     void LevelEndTriggered(int availableStepCount, int maxStepCount) override;
     void Initialize() {}
     void DeInitialize() { StopAllTasks(); }
@@ -33,8 +34,8 @@ public:
 private:
     Engine::Task Climb(int availableStepCount, int maxStepCount);
     void AbandonClimb(const std::string& why);
+    void EndFailedClimb(const std::string& why, bool everyStairClimbed, bool outcomeSent);
     Engine::Task MoveTo(Engine::Vec3 end, float duration);
-    Engine::Task DropBag(int stepNumber);
     Animations::BaseCharacterAnimatorController* Animator();
 
     Engine::Transform* thisTransform = nullptr;

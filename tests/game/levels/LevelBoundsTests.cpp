@@ -148,7 +148,7 @@ TEST_F(LevelBounds, LeftOutValuesAreBoundedLikeWrittenOnes) {
 
 TEST_F(LevelBounds, ValuesAtTheEdgesStillPlay) {
     const std::pair<const char*, Json> cases[] = {
-        {"/fields/levelEndData/stepCount", 0},  // no stairs: the climb ends at the foot
+        {"/fields/levelEndData/stepCount", 0},  // no stairs: she reaches the top at once
         {"/fields/levelEndData/stepCount", -3}, // the same
         {"/fields/levelEndData/stepCount", 100},
         {"/fields/characterData/initialDummyShoppingBagCount", -1}, // none
