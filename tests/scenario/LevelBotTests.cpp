@@ -7,6 +7,9 @@
 #include "app/bot/LevelReport.h"
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Graphic.h"
 #include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 
@@ -48,6 +51,15 @@ std::string Describe(const Bot::LevelRun& r) {
         << r.bagsCollected << "/" << r.bags << ", suspicions " << r.suspicions << ", throws " << r.throws
         << ", bins " << r.binsKnocked << ", " << r.playTime << " s";
     return out.str();
+}
+
+// The icons of coin flights, on screen or not.
+int CoinIcons(Engine::Engine& engine) {
+    int n = 0;
+    for (const Engine::Image* image : engine.FindAllOfType<Engine::Image>(true)) {
+        n += image->GetSceneObject().Name() == "CurrencyIcon" ? 1 : 0;
+    }
+    return n;
 }
 
 class AuthoredLevel : public testing::TestWithParam<std::string> {};
@@ -99,6 +111,8 @@ TEST(CatalogueSession, WinsEveryLevelInOrderAndComesBackToTheFirst) {
         const Bot::LevelRun run = bot.PlayLevel();
         ASSERT_EQ(run.levelId, ids[i]) << "level " << i + 1 << " of the session";
         ASSERT_TRUE(run.Won()) << Describe(run);
+        // The bot taps Next before the coins of a win have landed: none of them stays behind.
+        EXPECT_EQ(CoinIcons(session.GetEngine()), 0) << "coins of an earlier win at the win of " << run.levelId;
         const auto target = TheTargets().levels.find(run.levelId);
         ASSERT_NE(target, TheTargets().levels.end()) << "no targets for " << run.levelId;
         for (const std::string& problem : Bot::CheckRun(run, target->second)) {
@@ -116,6 +130,34 @@ TEST(CatalogueSession, WinsEveryLevelInOrderAndComesBackToTheFirst) {
     const Bot::LevelRun again = bot.PlayLevel();
     EXPECT_EQ(again.levelId, ids.front());
     EXPECT_TRUE(again.Won()) << Describe(again);
+}
+
+// A game closed right after a win keeps the win's coins along with the level: they are kept at the
+// win, before they fly in on the won screen.
+TEST(CatalogueSession, AGameClosedRightAfterAWinKeepsItsCoins) {
+    Runner::Options o;
+    o.contentDir = BAGDASH_CONTENT_DIR;
+    o.seed = TheTargets().testSeeds.back();
+    o.frameTime = 1.f / 30.f;
+    Runner::Session session(o);
+    session.SetInstaller(Runner::InstallGame);
+    std::string error;
+    ASSERT_TRUE(session.Boot(error)) << error;
+    Bot::LevelBot bot(session, Bot::PlayStyle::Skilled);
+    const Bot::LevelRun run = bot.PlayLevel();
+    ASSERT_TRUE(run.Won()) << Describe(run);
+    session.Platform().Quit();
+    for (int frame = 0; frame < 10 && session.Step(); ++frame) {
+    }
+    const nlohmann::json* saved = nullptr;
+    for (const Runner::StateEntry& state : session.Trace().States()) {
+        if (state.kind == "save") {
+            saved = &state.data;
+        }
+    }
+    ASSERT_NE(saved, nullptr) << "nothing saved on closing";
+    EXPECT_EQ(saved->value("Brindle.Level.HighestLevelNumber", 0), 2) << saved->dump();
+    EXPECT_GT(saved->value("Brindle.Currency.Coin", 0.0), 0.0) << saved->dump();
 }
 
 // A targets file an author got wrong is refused with the file and the place named.
