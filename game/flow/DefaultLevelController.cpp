@@ -7,16 +7,28 @@
 #include "game/flow/SceneSystem.h"
 #include "game/levels/LevelDataSpawnController.h"
 
+#include <algorithm>
+
 namespace BrindleGames::Levels {
 
 ILevelSystem* FindLevelSystem() { return Brindle::GetSystem<LevelSystem>(); }
 Scenes::ISceneSystem* FindSceneSystem() { return Brindle::GetSystem<Scenes::SceneSystem>(); }
 
 void DefaultLevelController::Collect() {
-    if (collected) {
+    const auto gone = [](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [](const auto& part) { return !part; });
+    };
+    // Kept for the whole run while the game scene stays open; when it was closed and opened again
+    // the parts gathered before have gone, and those of the scene open now are gathered instead.
+    // Nothing found yet (no game scene open at the first look) is looked for again too.
+    const bool nothing = _spawnControllers.empty() && _gamePlayManagers.empty() && !_cameraRigController;
+    if (collected && !nothing && !gone(_spawnControllers) && !gone(_gamePlayManagers) &&
+        !(rigFound && !_cameraRigController)) {
         return;
     }
     collected = true;
+    _spawnControllers.clear();
+    _gamePlayManagers.clear();
     Engine::Engine& engine = GetEngine();
     for (auto* spawner : engine.FindAllOfType<ISpawnManager<LevelData>>()) {
         _spawnControllers.emplace_back(spawner);
@@ -25,6 +37,7 @@ void DefaultLevelController::Collect() {
         _gamePlayManagers.emplace_back(manager);
     }
     _cameraRigController = engine.FindFirstOfType<ILevelCameraRig>();
+    rigFound = _cameraRigController.Get() != nullptr;
 }
 
 Engine::Task DefaultLevelController::LoadLevelAssetsAndConfiguration() {

@@ -24,10 +24,12 @@ public:
     Engine::Task UnLoadLevelAssetsAndConfiguration() override;
 
 private:
-    // Found once, among the objects active at the first load, and kept for the whole run.
+    // Found among the objects active at the first load and kept; found afresh when any of them has
+    // gone with its scene.
     void Collect();
 
     bool collected = false;
+    bool rigFound = false;
     std::vector<Engine::Ref<ISpawnManager<LevelData>>> _spawnControllers;
     std::vector<Engine::Ref<GamePlay::Managers::IGamePlayManager<LevelData>>> _gamePlayManagers;
     Engine::Ref<ILevelCameraRig> _cameraRigController;

@@ -116,6 +116,25 @@ TEST_F(LevelLoad, TheGameSceneIsOpenedWhenItIsNotOpenYet) {
     EXPECT_EQ(sceneSystem->ActiveScenes(), (std::vector<std::string>{"scenes/Game.json"}));
 }
 
+// The parts of a closed game scene have gone with it: the reopened scene's own parts build the level.
+TEST_F(LevelLoad, AReopenedGameSceneBuildsWithItsOwnParts) {
+    // The systems live outside the game scene, which the first load opens.
+    engine->Scenes().UnloadSceneAsync("Game");
+    Frames(1);
+    LevelSystem& system = AddLevelSystem();
+    Frames(10);
+    ASSERT_NE(engine->Scenes().GetSceneByName("Game"), nullptr);
+    engine->Scenes().UnloadSceneAsync("Game");
+    Frames(1);
+    ASSERT_EQ(engine->Scenes().GetSceneByName("Game"), nullptr);
+    FlowTest::PartLog().clear();
+    system.ConfigureAndLoadLevel();
+    Frames(12);
+    EXPECT_NE(engine->Scenes().GetSceneByName("Game"), nullptr);
+    EXPECT_EQ(What(FlowTest::PartLog()),
+              (std::vector<std::string>{"LevelUnloaded", "spawn L1", "manager L1", "rig", "LevelLoaded L1"}));
+}
+
 TEST_F(LevelLoad, PoolsAreSweptWithTheLevel) {
     struct Sweep final : public Engine::Component, public GamePlay::Pools::IDespawnablePoolController {
         int sweeps = 0;
