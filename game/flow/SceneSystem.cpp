@@ -1,5 +1,6 @@
 #include "game/flow/SceneSystem.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "game/flow/LevelSystem.h"
 #include "game/flow/LoadingCover.h"
@@ -101,11 +102,13 @@ bool SceneSystem::IsSceneValid(std::string_view sceneNameOrPath) const {
 }
 
 void SceneSystem::LoadScene(std::string sceneName, int sceneOrderIndex, LoadingType loadingType,
-                            std::function<void()> onSceneLoaded) {
+                            std::function<void()> onSceneLoaded, std::function<void()> onSceneLoadFailed) {
     if (loadingType == LoadingType::None) {
-        StartTask(LoadSceneAdditive(std::move(sceneName), sceneOrderIndex, std::move(onSceneLoaded)));
+        StartTask(LoadSceneAdditive(std::move(sceneName), sceneOrderIndex, std::move(onSceneLoaded),
+                                    std::move(onSceneLoadFailed)));
     } else {
-        StartTask(LoadSceneBehindLoading(std::move(sceneName), sceneOrderIndex, loadingType, std::move(onSceneLoaded)));
+        StartTask(LoadSceneBehindLoading(std::move(sceneName), sceneOrderIndex, loadingType, std::move(onSceneLoaded),
+                                         std::move(onSceneLoadFailed)));
     }
 }
 
@@ -113,17 +116,21 @@ void SceneSystem::LoadGameScene() {
     if (gameScenes.empty()) {
         throw std::out_of_range("SceneSystem.LoadGameScene: no game scene is listed");
     }
-    StartTask(LoadSceneBehindLoading(gameScenes[0].ScenePath(), 0, LoadingType::InAndOut, {}));
+    StartTask(LoadSceneBehindLoading(gameScenes[0].ScenePath(), 0, LoadingType::InAndOut, {}, {}));
 }
 
 void SceneSystem::LoadInitialScene() {
-    StartTask(LoadSceneBehindLoading(initialScene.ScenePath(), 0, LoadingType::OutOnly, {}));
+    StartTask(LoadSceneBehindLoading(initialScene.ScenePath(), 0, LoadingType::OutOnly, {}, {}));
 }
 
 Engine::Task SceneSystem::LoadSceneAdditive(std::string sceneName, int sceneOrderIndex,
-                                            std::function<void()> onSceneLoaded) {
+                                            std::function<void()> onSceneLoaded,
+                                            std::function<void()> onSceneLoadFailed) {
     if (!IsSceneValid(sceneName)) {
         Engine::Debug::LogWarning(sceneName + " is not a valid scene!");
+        if (onSceneLoadFailed) {
+            Engine::Guard("SceneSystem.LoadScene failure", onSceneLoadFailed);
+        }
         co_return;
     }
     Engine::SceneManager& scenes = GetEngine().Scenes();
@@ -142,6 +149,14 @@ Engine::Task SceneSystem::LoadSceneAdditive(std::string sceneName, int sceneOrde
     loadingOperations.push_back(opening);
     co_await Engine::Until([&opening] { return opening->IsDone(); });
     std::erase(loadingOperations, opening);
+    if (opening->Failed()) {
+        // Nothing was opened: the scene is not recorded and whoever waits for it is told so.
+        Engine::Debug::LogError("Scene '" + sceneName + "' could not be opened: " + opening->Error());
+        if (onSceneLoadFailed) {
+            Engine::Guard("SceneSystem.LoadScene failure", onSceneLoadFailed);
+        }
+        co_return;
+    }
     activeScenes.push_back(sceneName);
     if (makeLastAdditiveSceneActive) {
         if (Engine::Scene* scene = FindOpenScene(sceneName)) {
@@ -158,11 +173,13 @@ Engine::Task SceneSystem::LoadSceneAdditive(std::string sceneName, int sceneOrde
 }
 
 Engine::Task SceneSystem::LoadSceneBehindLoading(std::string sceneName, int sceneOrderIndex, LoadingType loadingType,
-                                                 std::function<void()> onSceneLoaded) {
+                                                 std::function<void()> onSceneLoaded,
+                                                 std::function<void()> onSceneLoadFailed) {
     co_await Engine::EndOfFrame();
     Engine::Ref<Engine::Component> window(Flow::ForceGetLoadingWindow());
     co_await Engine::RunTask(AppearLoadingWindow(window.Get(), loadingType));
-    co_await Engine::RunTask(LoadSceneAdditive(std::move(sceneName), sceneOrderIndex, std::move(onSceneLoaded)));
+    co_await Engine::RunTask(LoadSceneAdditive(std::move(sceneName), sceneOrderIndex, std::move(onSceneLoaded),
+                                               std::move(onSceneLoadFailed)));
     co_await Engine::RunTask(DisappearLoadingWindow(window.Get(), loadingType));
 }
 

@@ -26,7 +26,7 @@ public:
 
     const std::vector<SceneReference>& GameScenes() const override { return gameScenes; }
     void LoadScene(std::string sceneName, int sceneOrderIndex, Windows::LoadingType loadingType,
-                   std::function<void()> onSceneLoaded) override;
+                   std::function<void()> onSceneLoaded, std::function<void()> onSceneLoadFailed = {}) override;
     bool IsSceneOpen(std::string_view sceneNameOrPath) const override;
     bool IsSceneValid(std::string_view sceneNameOrPath) const override;
     void LoadGameScene();
@@ -48,9 +48,10 @@ public:
     void OnSceneUnloaded(Engine::Scene& scene);
 
 private:
-    Engine::Task LoadSceneAdditive(std::string sceneName, int sceneOrderIndex, std::function<void()> onSceneLoaded);
+    Engine::Task LoadSceneAdditive(std::string sceneName, int sceneOrderIndex, std::function<void()> onSceneLoaded,
+                                   std::function<void()> onSceneLoadFailed);
     Engine::Task LoadSceneBehindLoading(std::string sceneName, int sceneOrderIndex, Windows::LoadingType loadingType,
-                                        std::function<void()> onSceneLoaded);
+                                        std::function<void()> onSceneLoaded, std::function<void()> onSceneLoadFailed);
     Engine::Task LoadLevelAtEndOfFrame();
     bool IsGameScene(const Engine::Scene& scene) const;
     Engine::Scene* FindOpenScene(std::string_view sceneNameOrPath) const;

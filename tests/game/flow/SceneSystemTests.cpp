@@ -59,6 +59,37 @@ TEST_F(SceneLoading, AnInvalidSceneIsOnlyAWarningAndItsCompletionNeverRuns) {
     EXPECT_TRUE(system->ActiveScenes().empty());
 }
 
+// A scene that is not in the build, or that its loader refuses, is not a loaded scene: nothing is
+// recorded, the completion never runs and the failure does, with a message naming the scene.
+TEST_F(SceneLoading, AFailedLoadRunsTheFailureInsteadOfTheCompletion) {
+    struct Case {
+        const char* scene;
+        Engine::LogLevel level;
+        const char* message;
+    };
+    for (const Case c : {Case{"Nope", Engine::LogLevel::Warning, "Nope is not a valid scene!"},
+                         Case{"scenes/Game.json", Engine::LogLevel::Error,
+                              "Scene 'scenes/Game.json' could not be opened: the game scene is broken"}}) {
+        SCOPED_TRACE(c.scene);
+        engine->Scenes().SetLoader([](Engine::Engine&, Engine::Scene& scene, std::string& error) {
+            error = "the game scene is broken";
+            return scene.Name() != "Game";
+        });
+        SceneNotes notes;
+        Engine::LogCapture log;
+        int completions = 0, failures = 0;
+        system->LoadScene(
+            c.scene, 0, Windows::LoadingType::None, [&] { ++completions; }, [&] { ++failures; });
+        Frames(5);
+        EXPECT_TRUE(log.Contains(c.level, c.message)) << c.message;
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(failures, 1);
+        EXPECT_TRUE(system->ActiveScenes().empty());
+        EXPECT_TRUE(notes.seen.empty());
+        EXPECT_FALSE(system->IsSceneOpen("Game"));
+    }
+}
+
 TEST_F(SceneLoading, ALoadAtOrderZeroClosesWhatWasOpenedBeforeLastFirst) {
     SceneNotes notes;
     int completions = 0;
