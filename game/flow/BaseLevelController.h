@@ -13,6 +13,7 @@
 #include "game/flow/LoadingCover.h"
 #include "game/framework/AppSystem.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -33,20 +34,30 @@ public:
     Engine::Task LoadLevelAssetsAndConfiguration() override { co_await Engine::NextFrame(); }
     Engine::Task UnLoadLevelAssetsAndConfiguration() override { co_await Engine::NextFrame(); }
 
+    // One load at a time: a load asked for while this controller is still loading is refused, or
+    // the two would build two levels side by side.
     void LoadLevel(ILevel* level, ILevelController* previousLevelController) final {
         T* typed = dynamic_cast<T*>(level);
         if (!typed) {
             throw std::invalid_argument("A level controller was given a level of another class");
         }
+        if (IsLoading()) {
+            Engine::Debug::LogWarning("A level is still loading; the request to load '" + typed->Key() +
+                                      "' is ignored.");
+            return;
+        }
         currentLevel = typed;
         Engine::Ref<ILevelController> previous(previousLevelController);
         if (sessionFirstOpen) {
-            StartTask(LoadTask(Windows::LoadingType::None, previous));
+            loading = StartTask(LoadTask(Windows::LoadingType::None, previous));
             sessionFirstOpen = false;
         } else {
-            StartTask(LoadTask(Windows::LoadingType::InOnly, previous));
+            loading = StartTask(LoadTask(Windows::LoadingType::InOnly, previous));
         }
     }
+
+    // From LoadLevel until the level is reported loaded, or its load has failed.
+    bool IsLoading() const override { return loading.IsRunning(); }
 
     Engine::Task AppearLoadingWindow(Engine::Component* loadingWindow, Windows::LoadingType loadingType) override {
         return Flow::AppearLoadingCover(loadingWindow, loadingType);
@@ -87,34 +98,56 @@ protected:
     Scenes::SceneReference sceneReference;
 
 private:
+    // The whole load is this one task, so that whatever ends it (a failure included) ends the load.
     Engine::Task LoadTask(Windows::LoadingType loadingType, Engine::Ref<ILevelController> previous) {
         Engine::Ref<Engine::Component> window(Flow::ForceGetLoadingWindow());
         co_await Engine::RunTask(AppearLoadingWindow(window.Get(), loadingType));
+        // A part that fails to clear the previous level is logged where it failed; the new level is
+        // built all the same, or the cover would stay up over a game that can no longer go on.
         if (ILevelController* p = previous.Get()) {
-            co_await Engine::RunTask(p->UnLoadLevelAssetsAndConfiguration());
+            try {
+                co_await Engine::RunTask(p->UnLoadLevelAssetsAndConfiguration());
+            } catch (const Engine::TaskAborted&) {
+                Engine::Debug::LogError("Clearing the previous level failed (see above); '" + LevelName() +
+                                        "' is loaded all the same.");
+            }
         }
         co_await Engine::RunTask(Brindle::GetSystem<App::AppSystem>()->CleanMemory());
         LevelSystem()->LevelUnLoaded();
         const std::string path = sceneReference.ScenePath();
-        if (SceneSystem()->IsSceneOpen(path)) {
-            StartTask(SceneLoadedTask());
-        } else {
-            Engine::Ref<BaseLevelController> self(this);
-            SceneSystem()->LoadScene(path, 0, Windows::LoadingType::None, [self] {
-                if (BaseLevelController* controller = self.Get()) {
-                    controller->StartTask(controller->SceneLoadedTask());
-                }
-            });
+        if (!SceneSystem()->IsSceneOpen(path)) {
+            // 1 opened, -1 failed; a scene system gone before it answered drops both callbacks.
+            auto outcome = std::make_shared<int>(0);
+            SceneSystem()->LoadScene(
+                path, 0, Windows::LoadingType::None, [outcome] { *outcome = 1; }, [outcome] { *outcome = -1; });
+            co_await Engine::Until([&outcome] { return *outcome != 0 || outcome.use_count() == 1; });
+            if (*outcome != 1) {
+                Engine::Debug::LogError("Level '" + LevelName() + "' is not loaded: its game scene '" + path +
+                                        "' could not be opened.");
+                StartTask(DisappearLoadingWindow(Flow::ForceGetLoadingWindow(), Windows::LoadingType::OutOnly));
+                co_return;
+            }
         }
+        co_await Engine::RunTask(SceneLoadedTask());
     }
 
     Engine::Task SceneLoadedTask() {
-        co_await Engine::RunTask(LoadLevelAssetsAndConfiguration());
+        try {
+            co_await Engine::RunTask(LoadLevelAssetsAndConfiguration());
+        } catch (const Engine::TaskAborted&) {
+            // Played as far as it was built: a game left under the cover cannot be played at all.
+            Engine::Debug::LogError("Level '" + LevelName() + "' was not fully built (see above).");
+        }
         LevelSystem()->LevelLoaded(currentLevel, nullptr);
         // Not awaited: the ready state begins while the cover fades.
         StartTask(DisappearLoadingWindow(Flow::ForceGetLoadingWindow(), Windows::LoadingType::OutOnly));
     }
 
+    std::string LevelName() const {
+        return currentLevel ? (currentLevel->Key().empty() ? currentLevel->ID() : currentLevel->Key()) : std::string();
+    }
+
+    Engine::TaskHandle loading;
     static inline bool sessionFirstOpen = true;
     Scenes::ISceneSystem* _sceneSystem = nullptr;
     ILevelSystem* _levelSystem = nullptr;

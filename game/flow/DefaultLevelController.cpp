@@ -1,10 +1,12 @@
 #include "game/flow/DefaultLevelController.h"
 
+#include "engine/core/Guard.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/GamePlayPoolSystem.h"
 #include "game/flow/ILevelCameraRig.h"
 #include "game/flow/LevelSystem.h"
 #include "game/flow/SceneSystem.h"
+#include "game/framework/TypeName.h"
 #include "game/levels/LevelDataSpawnController.h"
 
 #include <algorithm>
@@ -40,23 +42,38 @@ void DefaultLevelController::Collect() {
     rigFound = _cameraRigController.Get() != nullptr;
 }
 
+namespace {
+// One part's step. A part that throws is logged, with the part and the level named, and the others
+// go on: the level comes up as far as it can be built, where a load stopped half way would leave
+// the game under the cover with no level at all.
+// The level is none while a level is cleared.
+template <class Part, class F> void RunPart(Part& part, const char* step, const LevelData* level, F&& f) {
+    if (!Engine::Guard("a level part", f)) {
+        const std::string what =
+            level ? "building level '" + (level->Key().empty() ? level->ID() : level->Key()) + "'" : "clearing a level";
+        Engine::Debug::LogError(FullTypeName(typeid(part)) + "." + step + " failed while " + what +
+                                " (see above); the others went on without it.");
+    }
+}
+} // namespace
+
 Engine::Task DefaultLevelController::LoadLevelAssetsAndConfiguration() {
     Collect();
     const LevelData& level = *currentLevel;
     for (const auto& spawner : _spawnControllers) {
         if (auto* s = spawner.Get()) {
-            s->Spawn(level);
+            RunPart(*s, "Spawn", &level, [&] { s->Spawn(level); });
         }
     }
     co_await Engine::NextFrame();
     for (const auto& manager : _gamePlayManagers) {
         if (auto* m = manager.Get()) {
-            m->Initialize(level);
+            RunPart(*m, "Initialize", &level, [&] { m->Initialize(level); });
         }
     }
     co_await Engine::NextFrame();
     if (ILevelCameraRig* rig = _cameraRigController.Get()) {
-        rig->Initialize();
+        RunPart(*rig, "Initialize", &level, [&] { rig->Initialize(); });
     }
     co_await Engine::NextFrame();
 }
@@ -65,17 +82,17 @@ Engine::Task DefaultLevelController::UnLoadLevelAssetsAndConfiguration() {
     Collect();
     for (const auto& spawner : _spawnControllers) {
         if (auto* s = spawner.Get()) {
-            s->Desapwn();
+            RunPart(*s, "Desapwn", nullptr, [&] { s->Desapwn(); });
         }
     }
     for (const auto& manager : _gamePlayManagers) {
         if (auto* m = manager.Get()) {
-            m->DeInitialize();
+            RunPart(*m, "DeInitialize", nullptr, [&] { m->DeInitialize(); });
         }
     }
     Brindle::GetSystem<GamePlay::Pools::GamePlayPoolSystem>()->DespawnAll();
     if (ILevelCameraRig* rig = _cameraRigController.Get()) {
-        rig->DeInitialize();
+        RunPart(*rig, "DeInitialize", nullptr, [&] { rig->DeInitialize(); });
     }
     co_await Engine::NextFrame();
 }

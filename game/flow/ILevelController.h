@@ -12,6 +12,8 @@ public:
     virtual ~ILevelController() = default;
     // Starts the load and returns at once; previous may be this very controller, or none.
     virtual void LoadLevel(ILevel* level, ILevelController* previousLevelController) = 0;
+    // True from LoadLevel until the level is reported loaded or its load has failed.
+    virtual bool IsLoading() const = 0;
     virtual Engine::Task LoadLevelAssetsAndConfiguration() = 0;
     virtual Engine::Task UnLoadLevelAssetsAndConfiguration() = 0;
 };

@@ -33,6 +33,11 @@ void LevelSystem::DeInitialize() {
 }
 
 void LevelSystem::ConfigureAndLoadLevel() {
+    // One load at a time: a second one started meanwhile would build a second level beside the first.
+    if (ILevelController* loading = currentLevelController.Get(); loading && loading->IsLoading()) {
+        Engine::Debug::LogWarning("A level is still loading; the request to load another one is ignored.");
+        return;
+    }
     SetLevel();
     SetLevelContoller();
     LoadLevel();

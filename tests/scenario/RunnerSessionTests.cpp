@@ -261,3 +261,35 @@ TEST(GameContent, TheBootSceneOfTheGameBootsAndLogsTheLevelAndTheStates) {
     EXPECT_EQ(kinds, (std::vector<std::string>{"state GameInitialState", "level levels/Level1",
                                                "state GameReadyState"}));
 }
+
+namespace {
+
+// The game's own content with a game scene that cannot be opened: the run fails with the cause and
+// the game never claims a level (no level event, no ready state on an empty track).
+TEST(GameContent, AGameSceneThatCannotBeOpenedLoadsNoLevelAndFailsTheRun) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("bagdash-broken-game-scene-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::copy(BAGDASH_CONTENT_DIR, root, std::filesystem::copy_options::recursive);
+    std::ofstream(root / "scenes/Game.json") << R"({"objects": [{"name": "Broken", "components": [{"type": "Nobody"}]}]})";
+    Options o;
+    o.contentDir = root.string();
+    o.frames = 120;
+    Session s(o);
+    s.SetInstaller(InstallGame);
+    std::string error;
+    ASSERT_TRUE(s.Boot(error)) << error;
+    Result r = s.Run();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.message.rfind("scene 'Game' could not be loaded", 0), 0u) << r.message;
+    EXPECT_EQ(s.Trace().Find("LevelLoadedEvent"), -1);
+    EXPECT_EQ(s.Trace().Find("GameReadyEvent"), -1);
+    bool named = false;
+    for (const std::string& problem : r.problems) {
+        named |= problem == "Error: Level 'levels/Level1' is not loaded: its game scene 'scenes/Game.json' could not be opened.";
+    }
+    EXPECT_TRUE(named);
+    std::filesystem::remove_all(root);
+}
+
+} // namespace

@@ -18,6 +18,8 @@
 #include "game/levels/LevelDataSpawnController.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace FlowTest {
 
@@ -30,20 +32,33 @@ inline void Note(const std::string& what) {
     PartLog().push_back(std::to_string(Engine::Engine::Current().GetTime().frameCount) + " " + what);
 }
 
+// The step that throws ("spawn", "despawn", "manager", "manager off", "rig", "rig off"), if any.
+inline std::string& ThrowingStep() {
+    static std::string step;
+    return step;
+}
+inline void Step(const std::string& what) {
+    Note(what);
+    const std::string& step = ThrowingStep();
+    if (!step.empty() && (what == step || what.rfind(step + " L", 0) == 0)) {
+        throw std::runtime_error(what + " broke");
+    }
+}
+
 class RecordingSpawner final : public BrindleGames::Levels::LevelDataSpawnController {
 public:
-    void Spawn(const BrindleGames::Levels::LevelData& data) override { Note("spawn " + data.ID()); }
-    void Desapwn() override { Note("despawn"); }
+    void Spawn(const BrindleGames::Levels::LevelData& data) override { Step("spawn " + data.ID()); }
+    void Desapwn() override { Step("despawn"); }
 };
 class RecordingManager final : public BrindleGames::GamePlay::Managers::GamePlayManager {
 public:
-    void Initialize(const BrindleGames::Levels::LevelData& data) override { Note("manager " + data.ID()); }
-    void DeInitialize() override { Note("manager off"); }
+    void Initialize(const BrindleGames::Levels::LevelData& data) override { Step("manager " + data.ID()); }
+    void DeInitialize() override { Step("manager off"); }
 };
 class RecordingRig final : public Engine::Component, public BrindleGames::Levels::ILevelCameraRig {
 public:
-    void Initialize() override { Note("rig"); }
-    void DeInitialize() override { Note("rig off"); }
+    void Initialize() override { Step("rig"); }
+    void DeInitialize() override { Step("rig off"); }
 };
 
 // Records the level events on the same log, so that their order against the parts shows.
@@ -65,7 +80,10 @@ struct LevelEventNotes {
 
 class LevelFixture : public FlowFixture {
 protected:
-    LevelFixture() { PartLog().clear(); }
+    LevelFixture() {
+        PartLog().clear();
+        ThrowingStep().clear();
+    }
 
     std::unique_ptr<BrindleGames::Levels::LevelData> MakeLevel(const std::string& id) {
         auto level = std::make_unique<BrindleGames::Levels::LevelData>();

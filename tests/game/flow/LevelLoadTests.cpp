@@ -3,6 +3,7 @@
 #include "game/flow/GamePlayPoolSystem.h"
 #include "game/flow/ILoadingApperable.h"
 
+#include <algorithm>
 #include <optional>
 #include <tuple>
 
@@ -133,6 +134,112 @@ TEST_F(LevelLoad, AReopenedGameSceneBuildsWithItsOwnParts) {
     EXPECT_NE(engine->Scenes().GetSceneByName("Game"), nullptr);
     EXPECT_EQ(What(FlowTest::PartLog()),
               (std::vector<std::string>{"LevelUnloaded", "spawn L1", "manager L1", "rig", "LevelLoaded L1"}));
+}
+
+// A game scene that cannot be opened is a load that failed: no level is claimed, the error names
+// the level and the scene, and the next request tries again.
+TEST_F(LevelLoad, AGameSceneThatCannotBeOpenedLoadsNoLevel) {
+    engine->Scenes().UnloadSceneAsync("Game");
+    Frames(1);
+    bool broken = true;
+    engine->Scenes().SetLoader([&broken](Engine::Engine& e, Engine::Scene& scene, std::string& error) {
+        if (scene.Name() == "Game" && broken) {
+            error = "broken";
+            return false;
+        }
+        if (scene.Name() == "Game") {
+            Engine::SceneObject& parts = e.CreateObject("Parts", scene);
+            parts.AddComponent<FlowTest::RecordingSpawner>();
+        }
+        return true;
+    });
+    Engine::LogCapture log;
+    LevelSystem& system = AddLevelSystem();
+    AddStateSystem();
+    Frames(10);
+    EXPECT_EQ(What(FlowTest::PartLog()), (std::vector<std::string>{"LevelUnloaded"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Scene 'scenes/Game.json' could not be opened"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                             "Level 'L1' is not loaded: its game scene 'scenes/Game.json' could not be opened."));
+    EXPECT_TRUE(Brindle::GetSystem<GameStates::GameStateSystem>()->IsGameInitialState());
+    ASSERT_NE(system.CurrentLevelController(), nullptr);
+    EXPECT_FALSE(system.CurrentLevelController()->IsLoading());
+    EXPECT_EQ(CoverCalls(), (std::vector<std::string>{"cover out"}));
+
+    broken = false;
+    FlowTest::PartLog().clear();
+    system.ConfigureAndLoadLevel();
+    Frames(12);
+    EXPECT_EQ(What(FlowTest::PartLog()), (std::vector<std::string>{"LevelUnloaded", "spawn L1", "LevelLoaded L1"}));
+}
+
+// Only one load runs at a time: a second request while one is under way, for the same level or
+// another controller's, builds nothing more.
+TEST_F(LevelLoad, ASecondRequestDuringALoadIsIgnored) {
+    for (int second : {1, 2}) {
+        SCOPED_TRACE("second request for entry " + std::to_string(second));
+        SetUp();
+        LevelSystem& system = AddLevelSystem();
+        Frames(8);
+        FlowTest::PartLog().clear();
+        Engine::LogCapture log;
+        system.ConfigureAndLoadLevel();
+        system.SetLevelIndex(second);
+        system.ConfigureAndLoadLevel();
+        Frames(3);
+        system.ConfigureAndLoadLevel(); // still under way
+        Frames(12);
+        EXPECT_EQ(What(FlowTest::PartLog()), (std::vector<std::string>{"despawn", "manager off", "rig off",
+                                                                      "LevelUnloaded", "spawn L1", "manager L1", "rig",
+                                                                      "LevelLoaded L1"}));
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "A level is still loading"));
+        // Once it is done, the next request loads again.
+        system.SetLevelIndex(1);
+        FlowTest::PartLog().clear();
+        system.ConfigureAndLoadLevel();
+        Frames(12);
+        EXPECT_EQ(What(FlowTest::PartLog()), (std::vector<std::string>{"despawn", "manager off", "rig off",
+                                                                      "LevelUnloaded", "spawn L1", "manager L1", "rig",
+                                                                      "LevelLoaded L1"}));
+    }
+}
+
+// A part that throws while a level is cleared or built is logged with the part named; the others
+// go on, the level is announced and the cover goes, so the game reaches the ready state.
+TEST_F(LevelLoad, APartThatThrowsDoesNotHoldTheGameUnderTheCover) {
+    struct Case {
+        const char* step;
+        const char* part;
+    };
+    for (const Case c : {Case{"spawn", "RecordingSpawner.Spawn"}, Case{"manager", "RecordingManager.Initialize"},
+                         Case{"rig", "RecordingRig.Initialize"}, Case{"despawn", "RecordingSpawner.Desapwn"},
+                         Case{"manager off", "RecordingManager.DeInitialize"},
+                         Case{"rig off", "RecordingRig.DeInitialize"}}) {
+        SCOPED_TRACE(c.step);
+        SetUp();
+        LevelSystem& system = AddLevelSystem();
+        AddStateSystem();
+        Frames(8);
+        FlowTest::PartLog().clear();
+        screens.calls.clear();
+        FlowTest::ThrowingStep() = c.step;
+        Engine::LogCapture log;
+        system.ConfigureAndLoadLevel();
+        Frames(14);
+        FlowTest::ThrowingStep().clear();
+        EXPECT_EQ(What(FlowTest::PartLog()), (std::vector<std::string>{"despawn", "manager off", "rig off",
+                                                                      "LevelUnloaded", "spawn L1", "manager L1", "rig",
+                                                                      "LevelLoaded L1"}));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "broke"));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.part)) << c.part;
+        EXPECT_EQ(CoverCalls(), (std::vector<std::string>{"cover in", "cover out"}));
+        EXPECT_FALSE(screens.coverVisible);
+        EXPECT_FALSE(system.CurrentLevelController()->IsLoading());
+        EXPECT_EQ(std::string(GameStates::GameStateClasses().NameOf(
+                      typeid(*Brindle::GetSystem<GameStates::GameStateSystem>()->CurrentGameState()))),
+                  "BrindleGames.GameStates.GameReadyState");
+    }
 }
 
 TEST_F(LevelLoad, PoolsAreSweptWithTheLevel) {
