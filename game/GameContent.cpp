@@ -9,6 +9,7 @@
 #include "game/flow/FlowContent.h"
 #include "game/framework/FrameworkContent.h"
 #include "game/gameplay/GameplayContent.h"
+#include "game/gameplay/LevelLayoutCheck.h"
 #include "game/levels/LevelsContent.h"
 #include "game/publishing/PublishingContent.h"
 #include "game/ui/GameplayCues.h"
@@ -30,6 +31,10 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
     BrindleGames::RegisterEconomyContent(components, assets);
     BrindleGames::RegisterPublishingContent(components, assets);
     BrindleGames::RegisterGameplayContent(components, assets);
+}
+
+bool CheckGameContentAcrossFiles(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
+    return GamePlay::CheckGirlsBeforeTheLevelEnd(library, errors);
 }
 
 } // namespace BrindleGames

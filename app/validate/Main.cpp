@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     Engine::ContentLibrary library(root, components, assets);
     Engine::ContentErrors errors;
     bool ok = library.LoadAll(errors);
+    ok = Engine::CheckAcrossFiles(library, errors) && ok;
     ok = Engine::CheckVisibleContent(root, errors) && ok;
     for (const auto& e : errors.Items()) {
         std::printf("%s\n", e.ToString().c_str());

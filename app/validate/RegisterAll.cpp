@@ -8,4 +8,8 @@ void RegisterAll(ComponentRegistry& components, AssetRegistry& assets) {
     BrindleGames::RegisterGameContent(components, assets);
 }
 
+bool CheckAcrossFiles(ContentLibrary& library, ContentErrors& errors) {
+    return BrindleGames::CheckGameContentAcrossFiles(library, errors);
+}
+
 } // namespace Engine

@@ -4,9 +4,12 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
 
 namespace Engine {
 
 void RegisterAll(ComponentRegistry& components, AssetRegistry& assets);
+// The rules between files of the content read with those types (run after ContentLibrary::LoadAll).
+bool CheckAcrossFiles(ContentLibrary& library, ContentErrors& errors);
 
 } // namespace Engine

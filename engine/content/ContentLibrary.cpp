@@ -390,8 +390,20 @@ bool ContentLibrary::LoadBuildList(std::vector<SceneInfo>& out, ContentErrors& e
     if (reader.Failed()) {
         return false;
     }
+    buildList = result;
+    buildListTried = true;
     out = std::move(result);
     return true;
+}
+
+const std::vector<SceneInfo>* ContentLibrary::BuildList() {
+    if (!buildListTried) {
+        buildListTried = true;
+        ContentErrors quiet;
+        std::vector<SceneInfo> scenes;
+        LoadBuildList(scenes, quiet);
+    }
+    return buildList ? &*buildList : nullptr;
 }
 
 bool ContentLibrary::AttachTo(Engine& engine, ContentErrors& errors) {
@@ -443,6 +455,10 @@ std::vector<std::string> JsonKeysUnder(const std::string& folder) {
 }
 } // namespace
 
+std::vector<std::string> ContentLibrary::KeysUnder(const std::string& folder) const {
+    return JsonKeysUnder(FullPath(folder));
+}
+
 bool ContentLibrary::LoadAll(ContentErrors& errors) {
     int before = errors.Count();
     std::error_code ec;
@@ -450,22 +466,22 @@ bool ContentLibrary::LoadAll(ContentErrors& errors) {
         errors.Add(root, "", "the content folder does not exist");
         return false;
     }
-    for (const std::string& key : JsonKeysUnder(FullPath("assets"))) {
+    for (const std::string& key : KeysUnder("assets")) {
         LoadAsset(key, errors);
     }
-    for (const std::string& key : JsonKeysUnder(FullPath("levels"))) {
+    for (const std::string& key : KeysUnder("levels")) {
         LoadAsset("levels/" + key, errors);
     }
     if (fs::exists(FullPath(std::string(SettingsKey) + ".json"), ec)) {
         LoadAsset(SettingsKey, errors);
     }
-    for (const std::string& key : JsonKeysUnder(FullPath("templates"))) {
+    for (const std::string& key : KeysUnder("templates")) {
         LoadTemplate(key, errors);
     }
     // The game cannot boot without the build list, so a missing one is a problem too.
     std::vector<SceneInfo> build;
     LoadBuildList(build, errors);
-    for (const std::string& key : JsonKeysUnder(FullPath("scenes"))) {
+    for (const std::string& key : KeysUnder("scenes")) {
         std::string path = "scenes/" + key + ".json";
         if (path != BuildListFile) {
             LoadSceneRecipe(path, errors);

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,11 @@ public:
     // scenes/build.json: { "scenes": [ { "name": "Boot", "path": "scenes/Boot.json" }, ... ] }; it
     // must list at least one scene, and every scene file it names must exist.
     bool LoadBuildList(std::vector<SceneInfo>& out, ContentErrors& errors);
+    // The build list as last read (read now, quietly, if it was not): for checks of the scenes
+    // other files name. None when it cannot be read; its own problems are reported where it is.
+    const std::vector<SceneInfo>* BuildList();
+    // Keys of the .json files below a folder of the root ("levels" gives "Level1", ...), sorted.
+    std::vector<std::string> KeysUnder(const std::string& folder) const;
     // Sets the engine's scene loader and build list.
     bool AttachTo(Engine& engine, ContentErrors& errors);
     // AttachTo for starting the game: an empty scene becomes the first of the build list. On
@@ -115,6 +121,8 @@ private:
     std::map<std::string, ContentErrors, std::less<>> failures;
     int referenceDepth = 0;
     ContentErrors sceneProblems;
+    std::optional<std::vector<SceneInfo>> buildList;
+    bool buildListTried = false;
 };
 
 template <class T> const T* ContentLibrary::LoadAsset(const std::string& key, ContentErrors& errors) {

@@ -281,7 +281,12 @@ template <class V> struct Codec<std::vector<V>> {
     using Parsed = std::vector<typename Element::Parsed>;
     Element element;
     bool leaveBadEntriesEmpty = false;
+    // A rule for each entry (by its index in the file), on top of what the element codec checks.
+    std::function<std::string(size_t, const typename Element::Parsed&)> entryCheck;
     static std::string TypeName() { return "list of " + Element::TypeName(); }
+    std::string EntryProblem(size_t index, const typename Element::Parsed& item) const {
+        return entryCheck ? entryCheck(index, item) : std::string();
+    }
     bool Parse(const Json& value, ContentReader& reader, Parsed& out) const {
         if (!value.is_array()) {
             reader.Expected("an array", value);
@@ -304,12 +309,19 @@ template <class V> struct Codec<std::vector<V>> {
                     item = typename Element::Parsed{};
                     reader.Error("this entry is left empty, its place in the list kept (its problems are "
                                  "reported above)");
+                } else if (std::string problem = EntryProblem(i, item); !problem.empty()) {
+                    // The entry's own problem is the one line: what it is and what became of it.
+                    item = typename Element::Parsed{};
+                    reader.Error(problem + " (this entry is left empty, its place in the list kept)");
                 }
                 out.push_back(std::move(item));
-            } else if (element.Parse(value[i], reader, item)) {
-                out.push_back(std::move(item));
-            } else {
+            } else if (!element.Parse(value[i], reader, item)) {
                 ok = false;
+            } else if (std::string problem = EntryProblem(i, item); !problem.empty()) {
+                reader.Error(problem);
+                ok = false;
+            } else {
+                out.push_back(std::move(item));
             }
         }
         return ok;

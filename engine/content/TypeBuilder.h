@@ -38,29 +38,32 @@ public:
     }
     void AddCheck(ContentCheck check) { checks.push_back(std::move(check)); }
     void LeaveBadEntriesEmpty() { codec.leaveBadEntriesEmpty = true; }
+    template <class EntryCheck> void SetEntryCheck(EntryCheck check) { codec.entryCheck = std::move(check); }
 
     std::shared_ptr<const BoundValue> Parse(const Json& value, ContentReader& reader) const override {
         Parsed parsed{};
         if (!codec.Parse(value, reader, parsed)) {
             return nullptr;
         }
+        std::string problem;
         if constexpr (std::is_same_v<Parsed, V>) {
-            if (std::string problem = RunChecks(parsed, reader); !problem.empty()) {
-                reader.Error(problem);
-                return nullptr;
-            }
+            problem = RunChecks(parsed, reader);
+        } else if (!checks.empty()) {
+            // Records (and lists of them) are checked as the value they make.
+            V made{};
+            codec.Apply(parsed, made, detail::NoObjects());
+            problem = RunChecks(made, reader);
+        }
+        if (!problem.empty()) {
+            reader.Error(problem);
+            return nullptr;
         }
         return std::make_shared<Value>(*this, std::move(parsed));
     }
 
     bool HasChecks() const override { return member != nullptr && !checks.empty(); }
     std::string CheckValueOf(const void* owner, ContentReader& reader) const override {
-        if constexpr (std::is_same_v<Parsed, V>) {
-            if (member) {
-                return RunChecks(static_cast<const Owner*>(owner)->*member, reader);
-            }
-        }
-        return {};
+        return member ? RunChecks(static_cast<const Owner*>(owner)->*member, reader) : std::string();
     }
 
 private:
@@ -105,6 +108,10 @@ template <class M> struct EnumOf { using type = M; };
 template <class M> struct EnumOf<std::vector<M>> { using type = M; };
 template <class V> constexpr bool IsNumberOrNumbers = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
 template <class V> constexpr bool IsNumberOrNumbers<std::vector<V>> = IsNumberOrNumbers<V>;
+// References to objects of the file: nothing to check before the objects exist.
+template <class V> constexpr bool IsReference = false;
+template <class V> constexpr bool IsReference<Ref<V>> = true;
+template <class V> constexpr bool IsReference<std::vector<V>> = IsReference<V>;
 
 // 5 rather than 5.0: bounds and values read as they were written.
 std::string NumberText(double v);
@@ -177,9 +184,15 @@ public:
     }
 
     // A rule between several fields of a record or an asset, checked once all of them are read:
-    // return what is wrong, or an empty string. One rule per type.
+    // return what is wrong, or an empty string. Several rules are checked in the order given, and
+    // the first that fails is reported.
     TypeBuilder& Validate(std::function<std::string(const T&)> rule) {
-        type->validate = [rule = std::move(rule)](const void* owner) {
+        type->validate = [earlier = std::move(type->validate), rule = std::move(rule)](const void* owner) {
+            if (earlier) {
+                if (std::string problem = earlier(owner); !problem.empty()) {
+                    return problem;
+                }
+            }
             return rule(*static_cast<const T*>(owner));
         };
         return *this;
@@ -244,18 +257,26 @@ public:
         field->LeaveBadEntriesEmpty();
         return *this;
     }
+    // A rule for each entry of a list, given its index in the file: an entry that breaks it is
+    // reported at its own path and, with LeaveBadEntriesEmpty, left empty like an entry that did not load.
+    template <class E = typename detail::EnumOf<V>::type>
+    FieldBuilder& CheckEntries(std::function<std::string(size_t index, const std::type_identity_t<E>& entry)> check) {
+        static_assert(std::is_same_v<V, std::vector<E>>, "CheckEntries applies to list fields");
+        static_assert(std::is_same_v<typename Codec<E>::Parsed, E>,
+                      "CheckEntries applies to lists of values (not references or records)");
+        field->SetEntryCheck(std::move(check));
+        return *this;
+    }
     // Any other rule: return what is wrong, or an empty string.
     FieldBuilder& Check(std::function<std::string(const V&)> check) {
-        static_assert(std::is_same_v<typename TypedField<T, V>::Parsed, V>,
-                      "Check applies to value fields (not references)");
+        static_assert(!detail::IsReference<V>, "Check applies to value fields (not references)");
         field->AddCheck(typename TypedField<T, V>::Check(std::move(check)));
         return *this;
     }
     // A rule that looks at other content through the library being read (other levels, templates,
     // the scene build list). It runs only when the file is read through a library.
     FieldBuilder& CheckInContent(std::function<std::string(const V&, ContentLibrary&)> check) {
-        static_assert(std::is_same_v<typename TypedField<T, V>::Parsed, V>,
-                      "CheckInContent applies to value fields (not references)");
+        static_assert(!detail::IsReference<V>, "CheckInContent applies to value fields (not references)");
         field->AddCheck(typename TypedField<T, V>::ContentCheck(
             [check = std::move(check)](const V& v, ContentReader& reader) {
                 return reader.Library() ? check(v, *reader.Library()) : std::string();

@@ -9,6 +9,12 @@
 #include "game/characters/spawning/CharacterFollowerReplacementManager.h"
 #include "game/characters/spawning/CharacterSpawner.h"
 
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/TypeBuilder.h"
+#include "game/levels/LevelData.h"
+
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace BrindleGames {
@@ -19,6 +25,39 @@ std::string Positive(const float& v) {
 }
 std::string NotNegative(const float& v) {
     return v >= 0.f ? std::string() : std::string("expected a value of 0 or more");
+}
+
+// Her sideways band is half the platform's width less this margin on each side of the centre: on a
+// platform the margin leaves no band on, steering would clamp with its bounds crossed. Checked against
+// the narrowest platform of every level, since any of them may be the one she walks on.
+std::string MarginLeavesRoomToSteer(const float& margin, Engine::ContentLibrary& library) {
+    struct Narrowest {
+        float width = 0.f;
+        std::string where;
+    };
+    std::optional<Narrowest> narrowest;
+    for (const std::string& key : library.KeysUnder("levels")) {
+        Engine::ContentErrors quiet; // a broken level reports itself where it is read
+        const auto* level = dynamic_cast<const Levels::LevelData*>(library.LoadAsset("levels/" + key, quiet));
+        if (!level) {
+            continue;
+        }
+        const auto& platforms = level->PlatformData();
+        for (size_t i = 0; i < platforms.size(); ++i) {
+            if (!narrowest || platforms[i].Width() < narrowest->width) {
+                narrowest = Narrowest{platforms[i].Width(),
+                                      library.AssetFile("levels/" + key) + ": /fields/platformData/" + std::to_string(i)};
+            }
+        }
+    }
+    if (narrowest && narrowest->width * 0.5f - margin <= 0.f) {
+        // As written (0.8), not as the float holds it (0.800000011920929).
+        auto text = [](float v) { return Engine::detail::NumberText(std::round(double(v) * 10000.0) / 10000.0); };
+        return text(margin) + " leaves her no room to steer on the narrowest platform (" + narrowest->where + ", " +
+               text(narrowest->width) + " wide): expected less than half its width (" + text(narrowest->width * 0.5f) +
+               ")";
+    }
+    return {};
 }
 } // namespace
 
@@ -35,7 +74,9 @@ void RegisterCharactersContent(Engine::ComponentRegistry& components, Engine::As
     components.Register<CharacterMovementController>("CharacterMovementController")
         .Field("speed", &CharacterMovementController::speed)
         .Check(NotNegative)
-        .Field("maxDistanceOffset", &CharacterMovementController::maxDistanceOffset);
+        .Field("maxDistanceOffset", &CharacterMovementController::maxDistanceOffset)
+        .Check(NotNegative) // a negative margin would let her steer off the walkway
+        .CheckInContent(MarginLeavesRoomToSteer);
     components.Register<CharacterPhysicsController>("CharacterPhysicsController");
     components.Register<CharacterRigidbodyController>("CharacterRigidbodyController");
     components.Register<CharacterCollisionController>("CharacterCollisionController");

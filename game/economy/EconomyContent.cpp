@@ -3,11 +3,15 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "game/audio/Sound.h"
+#include "game/audio/BlankText.h"
 #include "game/economy/CurrencyData.h"
 #include "game/economy/CurrencySystem.h"
+#include "game/economy/NumberFormat.h"
 #include "game/economy/ScoreSystem.h"
 #include "game/economy/panel/CurrencyPanelHandler.h"
 #include "game/economy/panel/WinCoins.h"
+
+#include <stdexcept>
 
 namespace BrindleGames {
 
@@ -24,6 +28,19 @@ void RegisterEconomyContent(Engine::ComponentRegistry& components, Engine::Asset
         .Field("willAbbrivate", &CurrencyData::willAbbrivate)
         .Field("willFormat", &CurrencyData::willFormat)
         .Field("specialFormat", &CurrencyData::specialFormat)
+        .Check([](const std::string& format) {
+            // The panel places the amount into it when it is enabled; a format it cannot use would
+            // throw there, before the panel listens to anything.
+            if (AudioSystems::IsNullOrWhiteSpace(format)) {
+                return std::string();
+            }
+            try {
+                Utilities::Extentions::NumberFormat::FormatComposite(format, "0");
+            } catch (const std::invalid_argument&) {
+                return "expected a format with the amount as {0} (braces doubled to show them), got '" + format + "'";
+            }
+            return std::string();
+        })
         .Field("willTrackFlow", &CurrencyData::willTrackFlow)
         .Field("currenyPerPoint", &CurrencyData::currenyPerPoint)
         .Field("maxAmount", &CurrencyData::maxAmount)

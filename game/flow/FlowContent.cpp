@@ -1,5 +1,6 @@
 #include "game/flow/FlowContent.h"
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/TypeBuilder.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
@@ -15,6 +16,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/flow/SceneSystem.h"
 #include "game/flow/WinFXPoolController.h"
+#include "game/levels/LevelData.h"
 #include "game/levels/LevelRecords.h"
 
 #include <algorithm>
@@ -26,6 +28,43 @@ template <class State> void RegisterState(Engine::AssetRegistry& assets, const c
     assets.Register<State>(name).Field("delayForNextState", &State::delayForNextState);
 }
 
+
+// The game builds its levels in the first game scene and tells a game scene by its path when it
+// has loaded (the boot screen waits for that): each must be the path of a scene of the build list.
+std::string CheckGameScenes(const std::vector<Scenes::SceneReference>& scenes, Engine::ContentLibrary& library) {
+    if (scenes.empty()) {
+        return "expected at least one game scene (levels are built in the first), got none";
+    }
+    const std::vector<Engine::SceneInfo>* build = library.BuildList();
+    if (!build) {
+        return {}; // the build list reports its own problems
+    }
+    std::string known;
+    for (const Engine::SceneInfo& info : *build) {
+        known += (known.empty() ? "" : ", ") + info.path;
+    }
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        const std::string& path = scenes[i].ScenePath();
+        const Engine::SceneInfo* byName = nullptr;
+        bool found = false;
+        for (const Engine::SceneInfo& info : *build) {
+            found = found || info.path == path;
+            if (info.name == path) {
+                byName = &info;
+            }
+        }
+        if (found) {
+            continue;
+        }
+        std::string problem = "entry " + std::to_string(i) + ": '" + path + "' is not the path of a scene of " +
+                              Engine::ContentLibrary::BuildListFile + " (" + known + ")";
+        if (byName) {
+            problem += "; the scene named so has the path '" + byName->path + "', which is what the game looks for";
+        }
+        return problem;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -45,24 +84,38 @@ void RegisterFlowContent(Engine::ComponentRegistry& components, Engine::AssetReg
     // LevelData is registered with the level records it is made of.
     assets.Register<BonusLevelData>("BonusLevelData")
         .Field("levelControllerType", &BonusLevelData::levelControllerType)
-        .Check(CheckLevelControllerClass)
+        .Check([](const std::string& name) { return CheckLevelControllerLoads<BonusLevelData>(name); })
         .Field("id", &BonusLevelData::id);
     // One broken level is left as an empty slot (and reported) rather than keeping the whole game
     // from booting; the slot keeps the places of the levels after it, which the saved progress
-    // names. Progress loops back to entry 1, so fewer than two playable entries cannot be played.
+    // names. Progress plays entries 1 on and loops back to entry 1, so each of them must be a level
+    // with a track (a bonus level builds nothing, and play would never end), and one must be there.
     assets.Register<AllLevels>("AllLevels")
         .Field("Levels", &AllLevels::Levels)
         .LeaveBadEntriesEmpty()
+        .CheckEntries([](size_t index, const BaseLevel* const& level) {
+            if (index == 0 || !level || dynamic_cast<const LevelData*>(level)) {
+                return std::string();
+            }
+            return "'" + level->Key() + "' is a " + level->TypeName() +
+                   ", which has no track to play, and progress reaches every entry from 1 on (only entry 0 may be "
+                   "one)";
+        })
         .Check([](const std::vector<const BaseLevel*>& levels) {
             using Bounds = GamePlay::LevelCreation::LevelRecordBounds;
-            const size_t playable = static_cast<size_t>(
-                std::count_if(levels.begin(), levels.end(), [](const BaseLevel* level) { return level != nullptr; }));
-            if (playable < Bounds::MinCatalogueEntries || levels.size() > Bounds::MaxCatalogueEntries) {
-                const size_t got = playable < Bounds::MinCatalogueEntries ? playable : levels.size();
-                return "expected " + std::to_string(Bounds::MinCatalogueEntries) + " to " +
-                       std::to_string(Bounds::MaxCatalogueEntries) +
-                       " playable levels (entry 0 is outside the progression, which starts at entry 1), got " +
-                       std::to_string(got);
+            if (levels.size() > Bounds::MaxCatalogueEntries) {
+                return "expected at most " + std::to_string(Bounds::MaxCatalogueEntries) + " entries, got " +
+                       std::to_string(levels.size());
+            }
+            const size_t playable = levels.empty() ? 0
+                                                   : static_cast<size_t>(std::count_if(
+                                                         levels.begin() + 1, levels.end(),
+                                                         [](const BaseLevel* level) { return level != nullptr; }));
+            if (playable < Bounds::MinPlayableLevels) {
+                return "expected at least " + std::to_string(Bounds::MinPlayableLevels) +
+                       " playable level after entry 0 (which is outside the progression), got " +
+                       std::to_string(playable) + " (of " + std::to_string(levels.size()) +
+                       (levels.size() == 1 ? " entry)" : " entries)");
             }
             return std::string();
         });
@@ -78,6 +131,7 @@ void RegisterFlowContent(Engine::ComponentRegistry& components, Engine::AssetReg
         .Field("initialScene", &SceneSystem::initialScene)
         .Field("gameArtScene", &SceneSystem::gameArtScene)
         .Field("gameScenes", &SceneSystem::gameScenes)
+        .CheckInContent(CheckGameScenes)
         .Field("makeLastAdditiveSceneActive", &SceneSystem::makeLastAdditiveSceneActive);
     components.Register<UI::GameOpenLoading>("GameOpenLoading")
         .Field("slider", &UI::GameOpenLoading::slider)

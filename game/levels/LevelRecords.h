@@ -131,7 +131,8 @@ namespace BrindleGames::GamePlay::LevelCreation {
 //   GirlData.initialHealth                    1 to 100
 //   SuspectData periods                       0 to 600 s, the minimum not above the maximum
 //   LevelEndData.stepCount                    at most 100 (0 or less: no stairs)
-//   the catalogue (AllLevels.Levels)          2 to 1000 entries (entry 0 is outside the progression)
+//   the catalogue (AllLevels.Levels)          at most 1000 entries: entry 0, outside the progression,
+//                                             and at least 1 playable level (a LevelData) after it
 struct LevelRecordBounds {
     static constexpr int MaxPlatforms = 20;
     static constexpr float MinLength = 1.f, MaxLength = 1000.f;
@@ -143,7 +144,7 @@ struct LevelRecordBounds {
     static constexpr int MinHealth = 1, MaxHealth = 100;
     static constexpr float MaxSuspectPeriod = 600.f;
     static constexpr int MaxStepCount = 100;
-    static constexpr int MinCatalogueEntries = 2, MaxCatalogueEntries = 1000;
+    static constexpr size_t MinPlayableLevels = 1, MaxCatalogueEntries = 1000;
 };
 
 // Member pointers for the content registration; nothing else writes the records.

@@ -127,7 +127,7 @@ void RegisterLevelsContent(Engine::ComponentRegistry& components, Engine::AssetR
 
     assets.Register<Levels::LevelData>("LevelData")
         .Field("levelControllerType", &Levels::LevelData::levelControllerType)
-        .Check(Levels::CheckLevelControllerClass)
+        .Check([](const std::string& name) { return Levels::CheckLevelControllerLoads<Levels::LevelData>(name); })
         .Field("id", &Levels::LevelData::id)
         .Field("suspectData", &Levels::LevelData::suspectData)
         .Field("characterData", &Levels::LevelData::characterData).Required()
@@ -152,7 +152,8 @@ void RegisterLevelsContent(Engine::ComponentRegistry& components, Engine::AssetR
         .Field("platformTemplate", &PlatformSpawner::platformTemplate);
     components.Register<LevelEndSpawner>("LevelEndSpawner")
         .Field("levelEndTemplate", &LevelEndSpawner::levelEndTemplate)
-        .Field("offsetPerStep", &LevelEndSpawner::offsetPerStep);
+        .Field("offsetPerStep", &LevelEndSpawner::offsetPerStep)
+        .Field("girlTriggerClearance", &LevelEndSpawner::girlTriggerClearance).Range(0, 100);
 }
 
 } // namespace BrindleGames

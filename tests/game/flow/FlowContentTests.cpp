@@ -73,11 +73,53 @@ TEST_F(FlowContentFiles, TheFlowTemplateAndTheSettingsLoad) {
     EXPECT_EQ(errors.Count(), 0) << errors.ToString();
 }
 
-TEST_F(FlowContentFiles, AnUnknownControllerClassIsAContentError) {
-    const auto json =
-        Engine::Json::parse(R"({"type": "BonusLevelData", "fields": {"levelControllerType": "Nope"}})");
-    EXPECT_EQ(content.LoadAssetFromJson("levels/Broken", json, errors), nullptr);
-    EXPECT_TRUE(errors.Contains("expected a level controller class")) << errors.ToString();
+TEST_F(FlowContentFiles, AControllerThatCannotLoadTheLevelIsAContentError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Nope", "assets/levels/Broken0.json: /fields/levelControllerType: expected a level controller class"},
+        {"DefaultLevelController",
+         "assets/levels/Broken1.json: /fields/levelControllerType: DefaultLevelController loads LevelData levels, and "
+         "this is a BonusLevelData: the level would never load (name the controller of its class)"},
+    };
+    int i = 0;
+    for (const auto& [controller, line] : cases) {
+        const Engine::Json json = {{"type", "BonusLevelData"}, {"fields", {{"levelControllerType", controller}}}};
+        errors.Clear();
+        EXPECT_EQ(content.LoadAssetFromJson("levels/Broken" + std::to_string(i++), json, errors), nullptr);
+        ASSERT_EQ(errors.Count(), 1) << errors.ToString();
+        EXPECT_EQ(errors[0].ToString().rfind(line, 0), 0u) << errors[0].ToString();
+    }
+}
+
+// The game builds levels in the first game scene and waits, on the boot screen, for a game scene of
+// that path to load: a list it cannot use is refused where it is written.
+TEST_F(FlowContentFiles, GameScenesMustBeScenesOfTheBuildList) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({})", "/components/0/fields: field 'gameScenes' of SceneSystem is left out, and its default does not hold: "
+                  "expected at least one game scene (levels are built in the first), got none"},
+        {R"({"gameScenes": []})",
+         "/components/0/fields/gameScenes: expected at least one game scene (levels are built in the first), got none"},
+        {R"({"gameScenes": [{"scenePath": "scenes/Gmae.json"}]})",
+         "/components/0/fields/gameScenes: entry 0: 'scenes/Gmae.json' is not the path of a scene of "
+         "scenes/build.json (scenes/Boot.json, scenes/Game.json)"},
+        {R"({"gameScenes": [{"scenePath": "scenes/Game.json"}, {"scenePath": "Game"}]})",
+         "/components/0/fields/gameScenes: entry 1: 'Game' is not the path of a scene of scenes/build.json "
+         "(scenes/Boot.json, scenes/Game.json); the scene named so has the path 'scenes/Game.json', which is what "
+         "the game looks for"},
+    };
+    int i = 0;
+    for (const auto& [fields, line] : cases) {
+        const std::string key = "SceneSystem" + std::to_string(i++);
+        const auto json = Engine::Json::parse(R"({"name": "S", "components": [{"type": "SceneSystem", "fields": )" +
+                                              std::string(fields) + "}]}");
+        errors.Clear();
+        EXPECT_EQ(content.LoadTemplateFromJson(key, json, errors), nullptr) << fields;
+        ASSERT_EQ(errors.Count(), 1) << errors.ToString();
+        EXPECT_EQ(errors[0].ToString(), "templates/" + key + ".json: " + line);
+    }
+    const auto good = Engine::Json::parse(
+        R"({"name": "S", "components": [{"type": "SceneSystem", "fields": {"gameScenes": [{"scenePath": "scenes/Game.json"}]}}]})");
+    errors.Clear();
+    EXPECT_NE(content.LoadTemplateFromJson("SceneSystemGood", good, errors), nullptr) << errors.ToString();
 }
 
 } // namespace

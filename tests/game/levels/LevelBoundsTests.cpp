@@ -103,6 +103,9 @@ TEST_F(LevelBounds, ValuesTheGameCannotPlayAreRefusedWithTheirPath) {
         {"/fields/levelControllerType", "NoSuchController", "/fields/levelControllerType",
          "expected a level controller class (one of DefaultLevelController, BonusLevelController), got "
          "'NoSuchController'"},
+        // The bonus controller refuses a level with a track: the game would wait on the boot screen.
+        {"/fields/levelControllerType", "BonusLevelController", "/fields/levelControllerType",
+         "BonusLevelController loads BonusLevelData levels, and this is a LevelData: the level would never load"},
     };
     for (const Refused& c : cases) {
         EXPECT_EQ(LoadWith(c.pointer, c.value), nullptr) << c.pointer;
@@ -223,18 +226,51 @@ TEST_F(Catalogue, AnEntryWrittenAsNullIsRefused) {
         << errors.ToString();
 }
 
+// Entry 0 is outside the progression: the count that matters is of the levels after it.
 TEST_F(Catalogue, TooFewPlayableLevelsAreRefused) {
     Write("levels/A.json", ValidLevel);
-    const std::vector<std::string> lists[] = {{}, {"levels/A"}, {"levels/A", "levels/Missing"}};
-    for (const auto& list : lists) {
+    const std::pair<std::vector<std::string>, const char*> lists[] = {
+        {{}, "got 0 (of 0 entries)"},
+        {{"levels/A"}, "got 0 (of 1 entry)"},
+        {{"levels/A", "levels/Missing"}, "got 0 (of 2 entries)"},
+    };
+    for (const auto& [list, got] : lists) {
         WriteCatalogue(list);
         errors.Clear();
         disk = std::make_unique<Engine::ContentLibrary>(root.string(), components, assets);
         EXPECT_EQ(LoadCatalogue(), nullptr) << list.size();
-        EXPECT_TRUE(
-            errors.Contains("levels/catalogue.json: /fields/Levels: expected 2 to 1000 playable levels"))
+        EXPECT_TRUE(errors.Contains("levels/catalogue.json: /fields/Levels: expected at least 1 playable level after "
+                                    "entry 0 (which is outside the progression), " +
+                                    std::string(got)))
             << errors.ToString();
     }
+    // Two entries are one level to play, for ever.
+    WriteCatalogue({"levels/A", "levels/A"});
+    errors.Clear();
+    disk = std::make_unique<Engine::ContentLibrary>(root.string(), components, assets);
+    const auto* two = LoadCatalogue();
+    ASSERT_NE(two, nullptr) << errors.ToString();
+    EXPECT_EQ(two->Levels.size(), 2u);
+}
+
+// Progress reaches every entry from 1 on; a bonus level there builds nothing, and play would never
+// end. It is named in one line and its entry left empty, as for a level that cannot be read; at
+// entry 0 it is allowed.
+TEST_F(Catalogue, ABonusLevelInTheProgressionIsNamedAndItsEntryLeftEmpty) {
+    Write("levels/A.json", ValidLevel);
+    Write("levels/Bonus.json", R"({"type": "BonusLevelData", "fields": {"id": "B"}})");
+    WriteCatalogue({"levels/Bonus", "levels/A", "levels/Bonus", "levels/A"});
+    const auto* catalogue = LoadCatalogue();
+    ASSERT_NE(catalogue, nullptr) << errors.ToString();
+    ASSERT_EQ(catalogue->Levels.size(), 4u);
+    EXPECT_EQ(catalogue->Levels[0]->Key(), "levels/Bonus");
+    EXPECT_EQ(catalogue->Levels[2], nullptr);
+    EXPECT_EQ(catalogue->Levels[3]->Key(), "levels/A");
+    ASSERT_EQ(errors.Count(), 1) << errors.ToString();
+    EXPECT_EQ(errors[0].ToString(),
+              "levels/catalogue.json: /fields/Levels/2: 'levels/Bonus' is a BonusLevelData, which has no track to "
+              "play, and progress reaches every entry from 1 on (only entry 0 may be one) (this entry is left "
+              "empty, its place in the list kept)");
 }
 
 } // namespace

@@ -1,0 +1,179 @@
+#include "game/gameplay/LevelLayoutCheck.h"
+
+#include "engine/content/ContentTemplate.h"
+#include "engine/physics/Collider.h"
+#include "game/gameplay/girls/Girl.h"
+#include "game/levels/BaseLevelEnd.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelEndSpawner.h"
+#include "game/levels/TrackElementSpawners.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace BrindleGames::GamePlay {
+
+namespace {
+
+using Engine::ComponentRecipe;
+using Engine::ObjectRecipe;
+
+// A copy of an authored component, made from its recipe outside any scene, to read its fields.
+template <class T> struct Authored {
+    std::unique_ptr<Engine::Component> made;
+    const T* component = nullptr;
+};
+
+template <class T> Authored<T> Make(const ComponentRecipe& recipe) {
+    Authored<T> result;
+    if (!recipe.type || !recipe.type->createComponent || !dynamic_cast<const T*>(recipe.type->Probe())) {
+        return result;
+    }
+    result.made = recipe.type->createComponent();
+    Engine::ContentType::ApplyFields(recipe.fields, recipe.type->componentOwner(result.made.get()),
+                                     Engine::detail::NoObjects());
+    result.component = dynamic_cast<const T*>(result.made.get());
+    return result;
+}
+
+// Every component recipe of a tree, template instances included, until visit returns true.
+bool Visit(const ObjectRecipe& object, const std::function<bool(const ObjectRecipe&, const ComponentRecipe&)>& visit,
+           int depth = 0) {
+    if (depth > Engine::ContentLibrary::MaxReferenceDepth) {
+        return false;
+    }
+    const ObjectRecipe& effective = Engine::EffectiveRecipe(object);
+    for (const ComponentRecipe& c : effective.components) {
+        if (visit(object, c)) {
+            return true;
+        }
+    }
+    for (const ObjectRecipe& child : effective.children) {
+        if (Visit(child, visit, depth + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first authored component of class T in the templates and scenes of the content.
+template <class T> Authored<T> FindAuthored(Engine::ContentLibrary& library) {
+    Authored<T> found;
+    auto look = [&found](const ObjectRecipe&, const ComponentRecipe& c) {
+        if (c.type && dynamic_cast<const T*>(c.type->Probe())) {
+            found = Make<T>(c);
+        }
+        return found.component != nullptr;
+    };
+    Engine::ContentErrors quiet; // broken files report themselves where they are read
+    for (const std::string& key : library.KeysUnder("scenes")) {
+        const std::string path = "scenes/" + key + ".json";
+        if (path == Engine::ContentLibrary::BuildListFile) {
+            continue;
+        }
+        if (const Engine::SceneRecipe* scene = library.LoadSceneRecipe(path, quiet)) {
+            for (const ObjectRecipe& root : scene->roots) {
+                if (Visit(root, look)) {
+                    return found;
+                }
+            }
+        }
+    }
+    for (const std::string& key : library.KeysUnder("templates")) {
+        if (const Engine::ContentTemplate* t = library.LoadTemplate(key, quiet); t && Visit(t->Recipe(), look)) {
+            return found;
+        }
+    }
+    return found;
+}
+
+// Where along z a trigger box on the object that carries a component of class Carrier begins,
+// relative to the template's root: the template's rotation and scale applied to the box.
+template <class Carrier> std::optional<float> TriggerStart(const Engine::Template* element) {
+    const auto* t = dynamic_cast<const Engine::ContentTemplate*>(element);
+    if (!t) {
+        return std::nullopt;
+    }
+    const ObjectRecipe& root = t->Recipe();
+    const ObjectRecipe& effective = Engine::EffectiveRecipe(root);
+    bool carries = false;
+    std::optional<float> start;
+    for (const ComponentRecipe& c : effective.components) {
+        carries = carries || (c.type && dynamic_cast<const Carrier*>(c.type->Probe()));
+        Authored<Engine::BoxCollider> box = Make<Engine::BoxCollider>(c);
+        if (!box.component || !box.component->isTrigger || start) {
+            continue;
+        }
+        const Engine::Vec3 scale = root.hasScale ? root.scale : effective.scale;
+        const Engine::Quat rotation = root.hasRotation ? root.rotation : effective.rotation;
+        const Engine::Vec3 center = rotation * (box.component->center * scale);
+        const Engine::Vec3 half = box.component->size * scale * 0.5f;
+        float reach = 0.f;
+        for (int axis = 0; axis < 3; ++axis) {
+            Engine::Vec3 along{0.f};
+            along[axis] = half[axis];
+            reach += std::fabs((rotation * along).z);
+        }
+        start = center.z - reach;
+    }
+    return carries ? start : std::nullopt;
+}
+
+// Distances and fractions as an author writes them: 0.985, not 0.9850000143051147.
+std::string Short(double v) { return Engine::detail::NumberText(std::round(v * 10000.0) / 10000.0); }
+// The same for a bound that must not be passed: rounded down.
+std::string AtMost(double v) { return Engine::detail::NumberText(std::floor(v * 10000.0) / 10000.0); }
+
+} // namespace
+
+bool CheckGirlsBeforeTheLevelEnd(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
+    Authored<DesignElements::Girls::GirlSpawner> girls = FindAuthored<DesignElements::Girls::GirlSpawner>(library);
+    Authored<LevelCreation::LevelEndSpawner> ends = FindAuthored<LevelCreation::LevelEndSpawner>(library);
+    if (!girls.component || !ends.component) {
+        return true; // nothing places them together
+    }
+    const std::optional<float> girlStart =
+        TriggerStart<DesignElements::Girls::BaseGirl>(girls.component->elementTemplate);
+    const std::optional<float> endStart =
+        TriggerStart<DesignElements::LevelEnds::BaseLevelEnd>(ends.component->levelEndTemplate);
+    if (!girlStart || !endStart) {
+        return true; // without a trigger nobody meets anybody
+    }
+    const float clearance = ends.component->girlTriggerClearance;
+    bool ok = true;
+    for (const std::string& key : library.KeysUnder("levels")) {
+        Engine::ContentErrors quiet;
+        const auto* level = dynamic_cast<const Levels::LevelData*>(library.LoadAsset("levels/" + key, quiet));
+        if (!level || level->PlatformData().empty()) {
+            continue;
+        }
+        const auto& platforms = level->PlatformData();
+        // Every platform's path runs from the origin along +z; the level end stands at the first's end.
+        const float levelEnd = platforms.front().Length();
+        const float latestStart = levelEnd + *endStart - clearance;
+        for (size_t p = 0; p < platforms.size(); ++p) {
+            const auto& girlData = platforms[p].GirlData();
+            for (size_t g = 0; g < girlData.size(); ++g) {
+                const float z = girlData[g].Percent() * platforms[p].Length();
+                if (z + *girlStart <= latestStart) {
+                    continue;
+                }
+                ok = false;
+                errors.Add(library.AssetFile("levels/" + key),
+                           "/fields/platformData/" + std::to_string(p) + "/girlData/" + std::to_string(g) + "/percent",
+                           "a girl at " + Short(girlData[g].Percent()) + " (z " + Short(z) +
+                               ") is met by the guy only after he has reached the level end at z " + Short(levelEnd) +
+                               " (her trigger starts at z " + Short(z + *girlStart) + ", the level end's at z " +
+                               Short(levelEnd + *endStart) + "): expected a percent of at most " +
+                               AtMost((latestStart - *girlStart) / platforms[p].Length()) +
+                               ", which starts her trigger " + Short(clearance) + " m before the level end's");
+            }
+        }
+    }
+    return ok;
+}
+
+} // namespace BrindleGames::GamePlay

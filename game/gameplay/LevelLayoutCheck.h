@@ -1,0 +1,18 @@
+// Checks that need a level and the templates that build it together, which no single file can make:
+// run by the content checker over everything it read.
+#pragma once
+
+#include "engine/content/ContentErrors.h"
+#include "engine/content/ContentLibrary.h"
+
+namespace BrindleGames::GamePlay {
+
+// A girl stands on the track where the guy meets her trigger. One placed so near the level end
+// that the guy meets the level end's trigger first is met only during the climb, when no girl may
+// join him any more. Her trigger must start at least the level end spawner's girlTriggerClearance
+// before the level end's; the trigger boxes are those of the girl and level-end templates that the
+// spawners of the content use. Each girl placed too near is reported at her percent. False when
+// one was.
+bool CheckGirlsBeforeTheLevelEnd(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
+
+} // namespace BrindleGames::GamePlay
