@@ -13,15 +13,21 @@
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/events/CharacterEvents.h"
+#include "game/framework/events/DesignElementEvents.h"
+#include "game/framework/events/LevelEvents.h"
 #include "game/gameplay/CharacterParts.h"
+#include "game/gameplay/bags/DummyShoppingBag.h"
 #include "game/gameplay/bags/ShoppingBag.h"
 #include "game/gameplay/girls/Girl.h"
 #include "game/gameplay/stairs/LevelEnd.h"
+#include "game/gameplay/stairs/StepGirl.h"
+#include "game/gameplay/suspicion/DisguiseBag.h"
 #include "game/ui/screens/LevelPanel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -534,6 +540,66 @@ public:
 
 } // namespace
 
+namespace {
+
+// Watches, frame by frame, the bags a player sees leave her hands: every thrown bag from its throw
+// until it arrives, and every step girl's bag from the frame it appears.
+class BagWatch : public Engine::Component {
+public:
+    struct Shown {
+        int level;
+        float weight; // how far open when first seen
+    };
+    int level = 0;
+    int throws = 0;
+    int backInHerHands = 0;
+    std::vector<Shown> shown;
+
+    void OnEnable() override {
+        BrindleGames::EventSystem::EventManager::RegisterHandler<&BagWatch::OnLevelLoaded>(this);
+        BrindleGames::EventSystem::EventManager::RegisterHandler<&BagWatch::OnThrowStarted>(this);
+        BrindleGames::EventSystem::EventManager::RegisterHandler<&BagWatch::OnThrown>(this);
+    }
+    void OnDisable() override {
+        BrindleGames::EventSystem::EventManager::UnregisterHandler<&BagWatch::OnLevelLoaded>(this);
+        BrindleGames::EventSystem::EventManager::UnregisterHandler<&BagWatch::OnThrowStarted>(this);
+        BrindleGames::EventSystem::EventManager::UnregisterHandler<&BagWatch::OnThrown>(this);
+    }
+    void OnLevelLoaded(const BrindleGames::Levels::LevelLoadedEvent&) { ++level; }
+    void OnThrowStarted(const BrindleGames::GamePlay::DesignElements::Events::DummyShoppingBagThrowStartedEvent& e) {
+        ++throws;
+        flying.emplace_back(e.DummyShoppingBag()->GetSceneObject());
+    }
+    void OnThrown(const BrindleGames::GamePlay::DesignElements::Events::DummyShoppingBagThrownEvent& e) {
+        std::erase_if(flying, [&](const Engine::Ref<Engine::SceneObject>& bag) {
+            return !bag || bag.Get() == &e.DummyShoppingBag()->GetSceneObject();
+        });
+    }
+    void LateUpdate() override {
+        for (const Engine::Ref<Engine::SceneObject>& bag : flying) {
+            if (bag && bag->ActiveInHierarchy() && bag->GetTransform().Parent()) {
+                ++backInHerHands;
+            }
+        }
+        using BrindleGames::GamePlay::DesignElements::LevelEnds::StepGirlAnimatorController;
+        for (StepGirlAnimatorController* girl : GetEngine().FindAllOfType<StepGirlAnimatorController>()) {
+            auto* bag = girl->DisguiseBag();
+            const bool active = bag && bag->GetSceneObject().ActiveInHierarchy();
+            bool& was = seen[girl];
+            if (active && !was) {
+                shown.push_back({level, bag->GetBlendShapeWeight(0)});
+            }
+            was = active;
+        }
+    }
+
+private:
+    std::vector<Engine::Ref<Engine::SceneObject>> flying;
+    std::map<const void*, bool> seen;
+};
+
+} // namespace
+
 // Something inside the climb throws: the error is logged and the level still ends, won, and its
 // won screen leads on. It never stays in play with the input off.
 struct BrokenClimbCase {
@@ -583,3 +649,37 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "CharacterReachedLevelEndTopEvent"}),
     [](const testing::TestParamInfo<BrokenClimbCase>& info) { return std::string(info.param.name); });
+
+// Two shipped levels one after the other, as a player meets them: the second reuses the first's
+// pooled stairs and bags. A thrown bag flies to its girl even when it was thrown before it reached
+// her hands, and every step girl's bag opens over its time, on the second level too.
+TEST_F(GameplayScenario, ThrownAndHandedBagsLookRightOnTwoShippedLevelsInARow) {
+    Options o;
+    o.contentDir = BAGDASH_CONTENT_DIR;
+    o.seed = 3;
+    o.frameTime = 1.f / 30.f;
+    Session s(o);
+    s.SetInstaller(InstallGame);
+    s.AddAfterBoot([](Session&) {
+        BrindleGames::Brindle::GetSystem<BrindleGames::Levels::LevelSystem>()->SetCurrentLevelNumberViaID("Level19");
+    });
+    std::string error;
+    ASSERT_TRUE(s.Boot(error)) << error;
+    auto& watch = s.GetEngine().CreateObject("BagWatch").AddComponent<BagWatch>();
+    Bot::LevelBot bot(s, Bot::PlayStyle::Skilled);
+    for (const char* id : {"Level19", "Level20"}) {
+        const Bot::LevelRun run = bot.PlayLevel();
+        ASSERT_EQ(run.levelId, id);
+        ASSERT_TRUE(run.Won()) << id << ": " << Bot::EndingName(run.ending);
+        ASSERT_GT(run.stairsClimbed, 0) << id;
+        ASSERT_TRUE(bot.TapOutcomeButton()) << id;
+    }
+    EXPECT_GT(watch.throws, 0);
+    EXPECT_EQ(watch.backInHerHands, 0) << "frames in which a thrown bag was back in her hands";
+    int onTheSecond = 0;
+    for (const BagWatch::Shown& bag : watch.shown) {
+        onTheSecond += bag.level == 2 ? 1 : 0;
+        EXPECT_LT(bag.weight, 50.f) << "a step girl's bag on level " << bag.level << " popped open";
+    }
+    EXPECT_GT(onTheSecond, 0) << "the second level's stairs were climbed";
+}
