@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralPose.h"
 #include "engine/ui/Graphic.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/flow/LevelSystem.h"
@@ -682,4 +683,33 @@ TEST_F(GameplayScenario, ThrownAndHandedBagsLookRightOnTwoShippedLevelsInARow) {
         EXPECT_LT(bag.weight, 50.f) << "a step girl's bag on level " << bag.level << " popped open";
     }
     EXPECT_GT(onTheSecond, 0) << "the second level's stairs were climbed";
+}
+
+// A girl still on her way to the guy when the level end fails the level stops where she is and
+// stands there on the failed screen; she does not arrive, nor walk on the spot.
+TEST_F(GameplayScenario, AGirlStillRunningWhenTheLevelEndFailsItStandsOnTheFailedScreen) {
+    LevelFolder folder("TestLateGirl",
+                       TestLevel("TestLateGirl", 30, 0, "", "",
+                                 R"({"percent": 0.92, "initialHealth": 3, "alignment": "Right"})", 60.f, 2));
+    auto s = Boot(folder);
+    Outcome out = PlayerBot(*s).Play(900);
+    ASSERT_TRUE(out.failed) << Names(*s);
+    ASSERT_EQ(s->Trace().Find("GirlDoneChasingEvent"), -1) << "she had reached him: " << Names(*s);
+    auto* girl = s->GetEngine().FindFirstOfType<BrindleGames::GamePlay::DesignElements::Girls::Girl>();
+    ASSERT_NE(girl, nullptr);
+    ASSERT_TRUE(girl->AnimatorController()->IsAttractedToGuy()) << "the guy had passed her";
+    const Engine::Vec3 stoppedAt = girl->GetTransform().Position();
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(s->Step());
+    }
+    EXPECT_EQ(girl->GetTransform().Position(), stoppedAt);
+    EXPECT_FALSE(girl->MovementController()->IsChasing());
+    EXPECT_FALSE(girl->MovementController()->IsChasingDone());
+    auto* animator = girl->GetSceneObject().GetComponentInChildren<Engine::Animator>(true);
+    auto* pose = girl->GetSceneObject().GetComponentInChildren<Engine::ProceduralPose>(true);
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(pose, nullptr);
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    EXPECT_EQ(pose->CurrentPose(), "Idle");
+    EXPECT_FLOAT_EQ(pose->BlendWeight(), 1.f) << "still blending out of her run";
 }
