@@ -387,7 +387,12 @@ void SaveSystem::Read() {
     }
     // A file that may not be read is no sign of damage: it may hold all the player's progress.
     // It stays as it is, and nothing is written over it until a later read succeeds.
-    unreadableSave.clear();
+    // A run that started on a first run for that reason loads nothing until the next start, also
+    // when a later read finds the file readable: writing then would put that run's fresh progress
+    // over the save it never loaded.
+    if (!(isFirstRun && !unreadableSave.empty())) {
+        unreadableSave.clear();
+    }
     if (file.state == SaveCopy::State::Unreadable) {
         unreadableSave = file.problem;
         Engine::Debug::LogError("Reading error: " + file.problem + "; " + SaveFullPath().string() +

@@ -643,7 +643,8 @@ TEST_F(SaveSystemTest, ASaveThatMayNotBeReadIsKeptAndNeverWrittenOver) {
         EXPECT_EQ(Progress().level, withBackup ? 7 : 1);
         const std::string backup = preferences->GetString(BackupKey());
 
-        Progress().level = 9;
+        // On a first run nothing changes before the background, so that coming back reads again.
+        Progress().level = withBackup ? 9 : 1;
         capture.Clear();
         engine->SetApplicationPaused(true);
         EXPECT_FALSE(Save().Write());
@@ -651,6 +652,13 @@ TEST_F(SaveSystemTest, ASaveThatMayNotBeReadIsKeptAndNeverWrittenOver) {
         EXPECT_EQ(FileBytes(), file);
         EXPECT_EQ(preferences->GetString(BackupKey()), backup);
         EXPECT_EQ(Kept("Save.dat"), std::vector<std::filesystem::path>{path}) << "nothing moved aside";
+
+        // Readable again while in the background: what this run holds (the backup's progress, or a
+        // first run's defaults, which load nothing until the next start) is never saved over it.
+        storage->SetReader({});
+        engine->SetApplicationPaused(false);
+        engine->SetApplicationPaused(true);
+        EXPECT_EQ(FileBytes(), file);
 
         // Readable again: all of it is there.
         saveReader = {};
