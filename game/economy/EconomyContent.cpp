@@ -69,7 +69,8 @@ void RegisterEconomyContent(Engine::ComponentRegistry& components, Engine::Asset
     components.Register<Currency::WinCoinsCallout>("WinCoinsCallout")
         .Field("multiplierText", &Currency::WinCoinsCallout::multiplierText)
         .Field("coinsText", &Currency::WinCoinsCallout::coinsText)
-        .Field("multiplierPrefix", &Currency::WinCoinsCallout::multiplierPrefix);
+        .Field("multiplierPrefix", &Currency::WinCoinsCallout::multiplierPrefix)
+        .Field("coinsFormat", &Currency::WinCoinsCallout::coinsFormat);
 }
 
 } // namespace BrindleGames

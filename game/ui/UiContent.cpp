@@ -121,6 +121,13 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
         .Field("caughtDetail", &OutcomeWords::caughtDetail)
         .Field("girlTitle", &OutcomeWords::girlTitle)
         .Field("girlDetail", &OutcomeWords::girlDetail);
+    components.Register<WonWords>("WonWords")
+        .Field("title", &WonWords::title)
+        .Field("level", &WonWords::level)
+        .Field("topTitle", &WonWords::topTitle)
+        .Field("shortTitle", &WonWords::shortTitle)
+        .Field("noStairsTitle", &WonWords::noStairsTitle)
+        .Field("levelFormat", &WonWords::levelFormat);
     components.Register<ScreenBeat>("ScreenBeat")
         .Field("beatSeconds", &ScreenBeat::beatSeconds)
         .Range(0, 10)

@@ -26,6 +26,7 @@
 #include "game/gameplay/bags/ShoppingBag.h"
 #include "game/gameplay/girls/Girl.h"
 #include "game/gameplay/stairs/Step.h"
+#include "game/ui/screens/OutcomeWords.h"
 #include "game/ui/tutorials/TurnTutorial.h"
 #include "tests/engine/render/GpuLeaks.h"
 #include "tests/support/HudElements.h"
@@ -71,6 +72,8 @@ struct Picture {
     std::vector<SeenBag> trackBags;
     std::vector<SeenBag> carriedBags;
     std::vector<SeenLabel> stairLabels;
+    // The won screen's title and level name as written, when it is up.
+    std::string wonTitle, wonLevel;
 };
 
 // Renders only the frames a moment asks for: before each frame it asks every waiting moment
@@ -166,6 +169,11 @@ public:
                 }
                 p.stairLabels.push_back(label);
             }
+        }
+        using BrindleGames::Windows::MainUISystem::WonWords;
+        if (WonWords* words = engine.FindFirstOfType<WonWords>()) {
+            p.wonTitle = words->title ? words->title->GetText() : "";
+            p.wonLevel = words->level ? words->level->GetText() : "";
         }
         for (const std::string& name : shooting) {
             pictures[name] = p;
@@ -470,6 +478,60 @@ TEST_F(WonLevel1, TheWonScreenShowsItsCoins) {
     EXPECT_GT(CoinShare(p.image, {}), 0.0008f) << "no coins on the won screen";
 }
 
+// The mean brightness (0..255) of the scene around the won screen's panels, at the same places on
+// both pictures.
+float SceneBrightness(const Engine::Image8& image) {
+    std::vector<HudElements::Box> panels;
+    for (const char* path :
+         {"Content/Banner", "Content/Callout", "Content/NextButton", "Content/CurrencyPanel"}) {
+        const HudElements::Element e = HudElements::Find("windows/GameWonWindow", path);
+        EXPECT_TRUE(e.found) << path;
+        panels.push_back(e.box);
+    }
+    double sum = 0.0;
+    long count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float cx =
+                (static_cast<float>(x) + 0.5f) / static_cast<float>(image.width) * HudElements::CanvasWidth;
+            const float cy = (1.f - (static_cast<float>(y) + 0.5f) / static_cast<float>(image.height)) *
+                             HudElements::CanvasHeight;
+            bool onAPanel = false;
+            for (const HudElements::Box& b : panels) {
+                onAPanel = onAPanel || (cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1);
+            }
+            if (!onAPanel) {
+                const Rgb px = PixelAt(image, x, y);
+                sum += 0.2126 * px.r + 0.7152 * px.g + 0.0722 * px.b;
+                ++count;
+            }
+        }
+    }
+    return count > 0 ? static_cast<float>(sum / static_cast<double>(count)) : 0.f;
+}
+
+// The win is a bright moment: the scene behind the won screen keeps most of its light from play.
+TEST_F(WonLevel1, TheSceneStaysBrightBehindTheWonScreen) {
+    const Picture& play = Moment("stairs");
+    const Picture& won = Moment("won");
+    if (play.frame < 0 || won.frame < 0) {
+        return;
+    }
+    const float inPlay = SceneBrightness(play.image), behindTheScreen = SceneBrightness(won.image);
+    EXPECT_GE(behindTheScreen, 0.8f * inPlay)
+        << "in play " << inPlay << ", behind the won screen " << behindTheScreen;
+}
+
+// The screen names the level and, for the skilled bot's climb to the top, says it was won.
+TEST_F(WonLevel1, TheWonScreenNamesTheLevel) {
+    const Picture& p = Moment("won");
+    if (p.frame < 0) {
+        return;
+    }
+    EXPECT_EQ(p.wonLevel, "Level 1");
+    EXPECT_EQ(p.wonTitle, "You won!");
+}
+
 TEST_F(WonLevel1, TheWonCoinsFlyFromHerToTheCoinPanel) {
     const Picture& p = Moment("coins-flying");
     if (p.frame < 0) {
@@ -595,17 +657,16 @@ TEST_F(LevelOneTextsAtPhoneSize, TheTurnTutorialPromptsStandOut) {
 }
 
 TEST_F(LevelOneTextsAtPhoneSize, TheWonScreenAndItsCoinCalloutStandOut) {
-    ExpectContrast("won", {{"windows/GameWonWindow", "Content/Title"},
-                           {"windows/GameWonWindow", "Content/Callout/Multiplier"},
-                           {"windows/GameWonWindow", "Content/Callout/Arrow"},
+    ExpectContrast("won", {{"windows/GameWonWindow", "Content/Banner/Title"},
+                           {"windows/GameWonWindow", "Content/Banner/Level"},
                            {"windows/GameWonWindow", "Content/Callout/Coins"},
                            {"windows/GameWonWindow", "Content/NextButton/Label"},
                            {"windows/GameWonWindow", "Content/CurrencyPanel/Amount"}});
 }
 
 TEST_F(LevelOneTextsAtPhoneSize, TheWonScreensWordsAreTallEnoughToRead) {
-    ExpectTallEnough("won", {{"windows/GameWonWindow", "Content/Title"},
-                             {"windows/GameWonWindow", "Content/Callout/Multiplier"},
+    ExpectTallEnough("won", {{"windows/GameWonWindow", "Content/Banner/Title"},
+                             {"windows/GameWonWindow", "Content/Banner/Level"},
                              {"windows/GameWonWindow", "Content/Callout/Coins"},
                              {"windows/GameWonWindow", "Content/NextButton/Label"},
                              {"windows/GameWonWindow", "Content/CurrencyPanel/Amount"}});

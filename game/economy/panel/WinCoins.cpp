@@ -10,19 +10,27 @@
 #include "game/framework/EventManager.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace BrindleGames::Currency {
 
 using EventSystem::EventManager;
 namespace CharacterEvents = GamePlay::Characters::Events;
 
+int WinBaseCoins(const WinCoinsSettings& settings, int levelNumber) {
+    if (!settings.enabled) {
+        return 0;
+    }
+    return std::max(0, settings.baseCoins + settings.coinsPerLevel * (std::max(levelNumber, 1) - 1));
+}
+
 int WinCoinsFor(const WinCoinsSettings& settings, int levelNumber, WinKind kind, int highestStairIndex,
                 int stairsClimbed) {
     if (!settings.enabled) {
         return 0;
     }
-    const int base =
-        std::max(0, settings.baseCoins + settings.coinsPerLevel * (std::max(levelNumber, 1) - 1));
+    const int base = WinBaseCoins(settings, levelNumber);
     // Stair i carries the label "x(i + 1)".
     const int multiplier = kind == WinKind::Win ? highestStairIndex + 1 : stairsClimbed;
     return base * std::max(multiplier, 1);
@@ -51,6 +59,7 @@ void WinCoins::OnGamePlaying(const GameStates::GamePlayingEvent&) {
     kind = WinKind::Win;
     lastMultiplier = 0;
     lastCoins = 0;
+    lastBase = 0;
     if (auto* levels = Brindle::GetSystem<Levels::LevelSystem>()) {
         levelNumber = levels->CurrentLevelNumber();
     }
@@ -79,6 +88,7 @@ void WinCoins::OnGameWon(const GameStates::GameWonEvent&) {
     const int coins = WinCoinsFor(*settings, levelNumber, kind, highestStairIndex, stairsClimbed);
     lastMultiplier = std::max(kind == WinKind::Win ? highestStairIndex + 1 : stairsClimbed, 1);
     lastCoins = coins;
+    lastBase = WinBaseCoins(*settings, levelNumber);
     if (coins > 0) {
         // Kept at once, so that a game closed before the coins fly keeps them; the panels show them
         // when they arrive.
@@ -106,7 +116,22 @@ void WinCoinsCallout::LateUpdate() {
         m->SetText(coins > 0 ? multiplierPrefix + std::to_string(award->LastMultiplier()) : std::string());
     }
     if (Engine::Text* c = coinsText.Get()) {
-        c->SetText(coins > 0 ? std::to_string(coins) : std::string());
+        std::string line;
+        if (coins > 0 && coinsFormat.empty()) {
+            line = std::to_string(coins);
+        } else if (coins > 0) {
+            line = coinsFormat;
+            const std::pair<const char*, int> values[] = {
+                {"{base}", award->LastBase()}, {"{multiplier}", award->LastMultiplier()}, {"{coins}", coins}};
+            for (const auto& [key, value] : values) {
+                const std::string number = std::to_string(value), name = key;
+                for (size_t at = line.find(name); at != std::string::npos;
+                     at = line.find(name, at + number.size())) {
+                    line.replace(at, name.size(), number);
+                }
+            }
+        }
+        c->SetText(line);
     }
 }
 

@@ -32,19 +32,25 @@ public:
 // (the stairs she climbed).
 enum class WinKind { Win, AlternativeWin };
 
+// The coins a level gives per stair multiplier.
+int WinBaseCoins(const WinCoinsSettings& settings, int levelNumber);
+
 // The coins for a win: base × multiplier, the multiplier never below x1.
 int WinCoinsFor(const WinCoinsSettings& settings, int levelNumber, WinKind kind, int highestStairIndex,
                 int stairsClimbed);
 
 class WinCoins;
 
-// The won screen's line "x3 -> 30": the multiplier the stairs gave and the coins it made.
+// The won screen's line "x3 -> 30": the multiplier the stairs gave and the coins it made. With a
+// coins format the coins text shows the whole sum instead, "{base}", "{multiplier}" and "{coins}"
+// replaced (e.g. "{base} × {multiplier} = {coins}" reads "10 × 3 = 30").
 class WinCoinsCallout final : public Engine::Component {
 public:
     // Editor-set.
     Engine::Ref<Engine::Text> multiplierText;
     Engine::Ref<Engine::Text> coinsText;
     std::string multiplierPrefix = "x";
+    std::string coinsFormat;
 
     void OnEnable() override;
     // The award is worked out as the screen comes up; follow it until it is known.
@@ -64,6 +70,7 @@ public:
     // The last win's multiplier and coins (0 until a level is won, and again once play starts).
     int LastMultiplier() const { return lastMultiplier; }
     int LastCoins() const { return lastCoins; }
+    int LastBase() const { return lastBase; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -83,6 +90,7 @@ private:
     WinKind kind = WinKind::Win;
     int lastMultiplier = 0;
     int lastCoins = 0;
+    int lastBase = 0;
     Engine::Vec3 lastShopperPosition{0.f};
 };
 

@@ -3,28 +3,40 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "game/framework/EventManager.h"
+#include "game/framework/events/CharacterEvents.h"
 #include "game/framework/events/DesignElementEvents.h"
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/ManagerEvents.h"
+#include "game/ui/FlowLink.h"
 
 namespace BrindleGames::Windows::MainUISystem {
 
 using EventSystem::EventManager;
+namespace CharacterEvents = GamePlay::Characters::Events;
 
 void LevelOutcome::OnEnable() {
     EventManager::RegisterHandler<&LevelOutcome::OnGamePlaying>(this);
     EventManager::RegisterHandler<&LevelOutcome::OnCaught>(this);
     EventManager::RegisterHandler<&LevelOutcome::OnLevelEnd>(this);
+    EventManager::RegisterHandler<&LevelOutcome::OnStairClimbed>(this);
+    EventManager::RegisterHandler<&LevelOutcome::OnReachedTop>(this);
+    EventManager::RegisterHandler<&LevelOutcome::OnCannotReachTop>(this);
 }
 
 void LevelOutcome::OnDisable() {
     EventManager::UnregisterHandler<&LevelOutcome::OnGamePlaying>(this);
     EventManager::UnregisterHandler<&LevelOutcome::OnCaught>(this);
     EventManager::UnregisterHandler<&LevelOutcome::OnLevelEnd>(this);
+    EventManager::UnregisterHandler<&LevelOutcome::OnStairClimbed>(this);
+    EventManager::UnregisterHandler<&LevelOutcome::OnReachedTop>(this);
+    EventManager::UnregisterHandler<&LevelOutcome::OnCannotReachTop>(this);
 }
 
 void LevelOutcome::OnGamePlaying(const GameStates::GamePlayingEvent&) {
     reason = LossReason::None;
+    win = WinReason::None;
+    stairsClimbed = 0;
+    levelNumber = Windows::FlowLink::HighestLevelNumber();
 }
 
 void LevelOutcome::OnCaught(const GamePlay::Managers::Events::SuspectFinishedSuccessfullyEvent&) {
@@ -36,6 +48,18 @@ void LevelOutcome::OnLevelEnd(const GamePlay::DesignElements::Events::LevelEndTr
     if (reason == LossReason::None) {
         reason = LossReason::GirlAtStairs;
     }
+}
+
+void LevelOutcome::OnStairClimbed(const CharacterEvents::CharacterStairBagDroppedEvent&) {
+    ++stairsClimbed;
+}
+
+void LevelOutcome::OnReachedTop(const CharacterEvents::CharacterReachedLevelEndTopEvent&) {
+    win = WinReason::Top;
+}
+
+void LevelOutcome::OnCannotReachTop(const CharacterEvents::CharacterCannotReachLevelEndTopEvent&) {
+    win = stairsClimbed > 0 ? WinReason::ShortOfTheTop : WinReason::NoStairs;
 }
 
 void OutcomeWords::OnEnable() {
@@ -61,6 +85,46 @@ void OutcomeWords::Show(LossReason reason) {
     }
     if (Engine::Text* d = detail.Get()) {
         d->SetText(reason == LossReason::None ? std::string() : girl ? girlDetail : caughtDetail);
+    }
+}
+
+namespace {
+std::string Replaced(std::string text, const std::string& key, const std::string& value) {
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+        text.replace(at, key.size(), value);
+    }
+    return text;
+}
+} // namespace
+
+void WonWords::OnEnable() {
+    if (!outcome) {
+        outcome = GetEngine().FindFirstOfType<LevelOutcome>();
+    }
+    shownLevel = -1;
+    LateUpdate();
+}
+
+void WonWords::LateUpdate() {
+    const LevelOutcome* o = outcome.Get();
+    const WinReason reason = o ? o->Win() : WinReason::None;
+    const int number = o ? o->LevelNumber() : 1;
+    if (reason != shown || number != shownLevel) {
+        Show(reason, number);
+    }
+}
+
+// With no outcome heard (no LevelOutcome in the game) the plain title stands.
+void WonWords::Show(WinReason reason, int levelNumber) {
+    shown = reason;
+    shownLevel = levelNumber;
+    if (Engine::Text* t = title.Get()) {
+        t->SetText(reason == WinReason::ShortOfTheTop ? shortTitle
+                   : reason == WinReason::NoStairs    ? noStairsTitle
+                                                      : topTitle);
+    }
+    if (Engine::Text* l = level.Get()) {
+        l->SetText(Replaced(levelFormat, "{level}", std::to_string(levelNumber)));
     }
 }
 

@@ -230,7 +230,8 @@ TEST_F(PanelTest, RequestsAreAnsweredOnceWhateverTheNumberOfPanels) {
     const Case cases[] = {{1499.f, true}, {1500.f, true}, {1501.f, false}};
     for (const Case& c : cases) {
         int enough = 0, short_ = 0;
-        EventManager::Send(IsCurrencyEnoughEvent::Create(c.price, [&] { ++enough; }, [&] { ++short_; }));
+        EventManager::Send(IsCurrencyEnoughEvent::Create(
+            c.price, [&] { ++enough; }, [&] { ++short_; }));
         EXPECT_EQ(enough, c.enough ? 1 : 0) << c.price;
         EXPECT_EQ(short_, c.enough ? 0 : 1) << c.price;
     }
@@ -336,6 +337,14 @@ TEST_F(PanelTest, WinCalloutShowsTheMultiplierAndTheCoinsOfTheLastWinOnly) {
     Seconds(0.04f);
     EXPECT_EQ(multiplier.GetText(), "x3");
     EXPECT_EQ(coins.GetText(), "30");
+
+    // With a format the coins line shows the sum: the level's base, the multiplier, the coins.
+    row.SetActive(false);
+    callout.coinsFormat = "{base} × {multiplier} = {coins} ({coins})";
+    row.SetActive(true);
+    Seconds(0.04f);
+    EXPECT_EQ(coins.GetText(), "10 × 3 = 30 (30)");
+    callout.coinsFormat.clear();
 
     // The next level's play forgets it: a screen shown before the next win shows nothing stale.
     row.SetActive(false);

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "engine/ui/Graphic.h"
+#include "game/framework/events/CharacterEvents.h"
 #include "game/framework/events/DesignElementEvents.h"
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/ManagerEvents.h"
@@ -74,6 +75,51 @@ TEST_F(OutcomeTests, ScreenShownBeforeTheCatchIsHeardCatchesUpOnItsNextFrame) {
     EventManager::Send(GamePlay::Managers::Events::SuspectFinishedSuccessfullyEvent::Create());
     Frame();
     EXPECT_EQ(title->text, words->caughtTitle);
+}
+
+// The won screen names the level played (read as play starts: the win moves the progress on before
+// the screen comes up) and says how it was won; a win with no stair climbed is not a full win.
+TEST_F(OutcomeTests, WonScreenNamesTheLevelAndHasItsOwnTitleForEachWayOfWinning) {
+    namespace CharacterEvents = GamePlay::Characters::Events;
+    Engine::SceneObject& screen = engine->CreateObject("WonScreen");
+    auto& wonTitle = screen.AddComponent<Engine::Text>();
+    auto& level = engine->CreateObject("Level", &screen.GetTransform()).AddComponent<Engine::Text>();
+    auto& won = screen.AddComponent<WonWords>();
+    won.title = &wonTitle;
+    won.level = &level;
+    won.levelFormat = "Level {level} of {level}";
+    screen.SetActive(false);
+    struct Case {
+        int level;
+        int stairsClimbed;
+        bool top;
+        const char* title;
+    };
+    const Case cases[] = {
+        {3, 4, true, "You won!"},   {4, 2, false, "So close!"}, {5, 0, false, "Out of bags!"},
+        {6, 0, true, "You won!"}, // a level without stairs reaches the top at once
+        {7, 1, false, "So close!"},
+    };
+    for (const Case& c : cases) {
+        highestLevel = c.level;
+        EventManager::Send(GameStates::GamePlayingEvent::Create(nullptr));
+        highestLevel = c.level + 1;
+        EventManager::Send(GamePlay::DesignElements::Events::LevelEndTriggeredEvent::Create());
+        for (int stair = 0; stair < c.stairsClimbed; ++stair) {
+            EventManager::Send(CharacterEvents::CharacterStairBagDroppedEvent::Create(stair));
+        }
+        if (c.top) {
+            EventManager::Send(CharacterEvents::CharacterReachedLevelEndTopEvent::Create());
+        } else {
+            EventManager::Send(CharacterEvents::CharacterCannotReachLevelEndTopEvent::Create());
+        }
+        screen.SetActive(true);
+        Frame();
+        EXPECT_EQ(wonTitle.text, c.title) << "level " << c.level;
+        const std::string n = std::to_string(c.level);
+        EXPECT_EQ(level.text, "Level " + n + " of " + n);
+        screen.SetActive(false);
+    }
 }
 
 TEST_F(OutcomeTests, ScreenBeatKeepsTheScreenHiddenAndUntouchableForTheBeatThenFadesIn) {
