@@ -41,6 +41,8 @@ for (const name of ['bagdash.js', 'bagdash.wasm', 'bagdash.data']) {
 for (const size of [192, 512]) write(`icons/icon-${size}.png`, drawIcon(size));
 write('icons/apple-touch-icon.png', drawIcon(180));
 const manifest = {
+  // The app's identity for an installed copy, whatever start_url becomes later.
+  id: './',
   name: 'BagDash',
   short_name: 'BagDash',
   description: 'Tail him down the mall, hide behind a bag when he turns round.',
