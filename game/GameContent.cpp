@@ -34,7 +34,9 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
 }
 
 bool CheckGameContentAcrossFiles(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
-    return GamePlay::CheckGirlsBeforeTheLevelEnd(library, errors);
+    const bool girls = GamePlay::CheckGirlsBeforeTheLevelEnd(library, errors);
+    const bool controllers = GamePlay::CheckLevelControllersPresent(library, errors);
+    return girls && controllers;
 }
 
 } // namespace BrindleGames

@@ -6,6 +6,7 @@
 #include "game/GameContent.h"
 #include "game/GameInstall.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
 #include "game/framework/SaveStorage.h"
@@ -88,6 +89,19 @@ bool InstallGame(Session& session, std::string& error) {
     session.Keep(sink);
     BrindleGames::EventSystem::EventManager::SetTraceSink(sink.get());
     session.OnShutdown([] { BrindleGames::EventSystem::EventManager::SetTraceSink(nullptr); });
+    // The game loads its first level within a second of starting. One that has its level system and
+    // has loaded no level after several seconds of play stayed on the boot screen (a level controller
+    // missing below the level system, say): the player could do nothing, and the run says so.
+    session.AddRunCheck([](Session& s) -> std::string {
+        constexpr double bootSeconds = 5.0;
+        const double played = s.GetEngine().GetTime().time;
+        if (played < bootSeconds || s.Trace().Find("LevelLoadedEvent") >= 0 ||
+            !s.GetEngine().FindFirstOfType<BrindleGames::Levels::LevelSystem>()) {
+            return {};
+        }
+        return "the game did not get past the boot screen: no level was loaded in " +
+               std::to_string(static_cast<int>(played)) + " s of play";
+    });
     // The publishing bridge opens its analytics while the boot scene starts.
     session.AddAfterBoot([](Session& s) {
         auto* bridge = s.GetEngine().FindFirstOfType<BrindleGames::Publishing::FrameworkSystem>();

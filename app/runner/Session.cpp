@@ -214,6 +214,14 @@ Result Session::Run() {
         result.message =
             "bad content: " + problems[0].ToString() +
             (problems.Count() > 1 ? " (and " + std::to_string(problems.Count() - 1) + " more)" : "");
+    } else {
+        for (const auto& check : runChecks) {
+            if (std::string problem = check(*this); !problem.empty()) {
+                result.exitCode = 1;
+                result.message = "bad content: " + problem;
+                break;
+            }
+        }
     }
     if (result.exitCode == 0 && options.failOnException && result.exceptions > 0) {
         result.exitCode = 3;

@@ -83,6 +83,10 @@ public:
     void SetInstaller(GameInstaller installer) { this->installer = std::move(installer); }
     // Hooks run in the order added, once the boot scene has loaded.
     void AddAfterBoot(AfterBoot hook) { afterBoot.push_back(std::move(hook)); }
+    // Checks of a finished run that tell content the game could not play (it stayed on the boot
+    // screen, say): a check returns what went wrong, or an empty string. The first that fails
+    // makes the exit code 1 with its message.
+    void AddRunCheck(std::function<std::string(Session& session)> check) { runChecks.push_back(std::move(check)); }
 
     // Everything up to the boot scene's first frame. On failure, error names the file and the problem.
     bool Boot(std::string& error);
@@ -117,6 +121,7 @@ private:
     Options options;
     GameInstaller installer;
     std::vector<AfterBoot> afterBoot;
+    std::vector<std::function<std::string(Session&)>> runChecks;
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
     std::optional<Engine::DataFolder> data;

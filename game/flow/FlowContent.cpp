@@ -119,7 +119,12 @@ void RegisterFlowContent(Engine::ComponentRegistry& components, Engine::AssetReg
             }
             return std::string();
         });
-    components.Register<LevelSystem>("LevelSystem").Field("allLeves", &LevelSystem::allLeves);
+    // Without the catalogue no level is ever chosen, and the game stays on the boot screen.
+    components.Register<LevelSystem>("LevelSystem")
+        .Field("allLeves", &LevelSystem::allLeves)
+        .Check([](const AllLevels* const& catalogue) {
+            return catalogue ? std::string() : std::string("expected the key of the level catalogue, got none");
+        });
     components.Register<DefaultLevelController>("DefaultLevelController");
     components.Register<BonusLevelController>("BonusLevelController");
 

@@ -3,6 +3,8 @@
 #include "engine/content/ContentTemplate.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/girls/Girl.h"
+#include "game/flow/ILevelController.h"
+#include "game/flow/LevelSystem.h"
 #include "game/levels/BaseLevelEnd.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelEndSpawner.h"
@@ -12,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <typeindex>
+#include <vector>
 #include <string>
 
 namespace BrindleGames::GamePlay {
@@ -122,6 +127,42 @@ template <class Carrier> std::optional<float> TriggerStart(const Engine::Templat
     return carries ? start : std::nullopt;
 }
 
+// Every object of the content's templates and scenes with the file it is written in (an instance of
+// a template is met again in the file that places it), until visit returns true.
+bool VisitContent(Engine::ContentLibrary& library,
+                  const std::function<bool(const std::string& file, const ObjectRecipe&)>& visit) {
+    Engine::ContentErrors quiet;
+    std::function<bool(const std::string&, const ObjectRecipe&, int)> walk = [&](const std::string& file,
+                                                                                   const ObjectRecipe& object,
+                                                                                   int depth) {
+        if (depth > Engine::ContentLibrary::MaxReferenceDepth || visit(file, object)) {
+            return depth <= Engine::ContentLibrary::MaxReferenceDepth;
+        }
+        for (const ObjectRecipe& child : Engine::EffectiveRecipe(object).children) {
+            if (walk(file, child, depth + 1)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const std::string& key : library.KeysUnder("templates")) {
+        if (const Engine::ContentTemplate* t = library.LoadTemplate(key, quiet); t && walk(t->File(), t->Recipe(), 0)) {
+            return true;
+        }
+    }
+    for (const std::string& key : library.KeysUnder("scenes")) {
+        const std::string path = "scenes/" + key + ".json";
+        const Engine::SceneRecipe* scene =
+            path == Engine::ContentLibrary::BuildListFile ? nullptr : library.LoadSceneRecipe(path, quiet);
+        for (const ObjectRecipe& root : scene ? scene->roots : std::vector<ObjectRecipe>{}) {
+            if (walk(path, root, 0)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Distances and fractions as an author writes them: 0.985, not 0.9850000143051147.
 std::string Short(double v) { return Engine::detail::NumberText(std::round(v * 10000.0) / 10000.0); }
 // The same for a bound that must not be passed: rounded down.
@@ -173,6 +214,45 @@ bool CheckGirlsBeforeTheLevelEnd(Engine::ContentLibrary& library, Engine::Conten
             }
         }
     }
+    return ok;
+}
+
+bool CheckLevelControllersPresent(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
+    bool ok = true;
+    std::set<const ComponentRecipe*> seen; // a template's level system, met again where it is placed
+    VisitContent(library, [&](const std::string& file, const ObjectRecipe& object) {
+        for (const ComponentRecipe& c : Engine::EffectiveRecipe(object).components) {
+            if (!seen.insert(&c).second) {
+                continue;
+            }
+            Authored<Levels::LevelSystem> system = Make<Levels::LevelSystem>(c);
+            if (!system.component || !system.component->allLeves) {
+                continue;
+            }
+            // The controllers the level system finds: on its object and below it.
+            std::set<std::type_index> controllers;
+            Visit(object, [&controllers](const ObjectRecipe&, const ComponentRecipe& r) {
+                if (const auto* controller = r.type ? dynamic_cast<const Levels::ILevelController*>(r.type->Probe()) : nullptr) {
+                    controllers.insert(typeid(*controller));
+                }
+                return false;
+            });
+            std::set<std::type_index> reported;
+            const auto& levels = system.component->allLeves->Levels;
+            for (size_t i = 0; i < levels.size(); ++i) {
+                const std::optional<std::type_index> wanted = levels[i] ? levels[i]->LevelControllerType() : std::nullopt;
+                if (!wanted || controllers.count(*wanted) || !reported.insert(*wanted).second) {
+                    continue;
+                }
+                ok = false;
+                errors.Add(library.AssetFile(system.component->allLeves->Key()), "/fields/Levels/" + std::to_string(i),
+                           "'" + levels[i]->Key() + "' is loaded by " + levels[i]->levelControllerType +
+                               ", and the level system of " + file + " (object '" + object.name +
+                               "') has none on it or below it: the game would stay on the boot screen");
+            }
+        }
+        return false;
+    });
     return ok;
 }
 

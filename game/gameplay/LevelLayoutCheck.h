@@ -15,4 +15,9 @@ namespace BrindleGames::GamePlay {
 // one was.
 bool CheckGirlsBeforeTheLevelEnd(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
 
+// Every controller class the levels of a level system's catalogue name must be on the level system's
+// object or below it, where it looks for them; a level whose controller is missing never loads.
+// Reported once per missing class, at the first catalogue entry that names it.
+bool CheckLevelControllersPresent(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
+
 } // namespace BrindleGames::GamePlay

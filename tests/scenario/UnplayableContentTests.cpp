@@ -125,7 +125,7 @@ TEST_P(UnplayableContent, TheGameEndsInBadContent) {
         GTEST_SKIP() << "the game plays it; only the checker can tell (see the case)";
     }
     const ToolRun run = RunTool(std::string("\"") + BAGDASH_EXE + "\" run --content \"" + root.string() +
-                                "\" --seconds 3 2>&1");
+                                "\" --seconds 6 2>&1");
     EXPECT_EQ(run.exitCode, 1) << run.out;
 }
 #endif
@@ -169,6 +169,16 @@ const Case cases[] = {
      "levels/catalogue.json: /fields/Levels/4: 'levels/Bonus1' is a BonusLevelData, which has no track to play, and "
      "progress reaches every entry from 1 on (only entry 0 may be one) (this entry is left empty, its place in the "
      "list kept)"},
+    {"LevelSystemWithoutTheCatalogue",
+     {{"templates/boot/Flow.json", "/children/2/components/0/fields/allLeves"}},
+     "templates/boot/Flow.json: /children/2/components/0/fields: field 'allLeves' of LevelSystem is left out, and its "
+     "default does not hold: expected the key of the level catalogue, got none"},
+    // Found by neither reader alone; the game, left on the boot screen, says so after a few seconds.
+    {"NoControllerForTheLevels",
+     {{"templates/boot/Flow.json", "/children/2/children/0"}},
+     "levels/catalogue.json: /fields/Levels/0: 'levels/Level1' is loaded by DefaultLevelController, and the level "
+     "system of templates/boot/Flow.json (object 'LevelSystem') has none on it or below it: the game would stay on "
+     "the boot screen"},
     {"CurrencyFormatWithoutTheAmount",
      {{"assets/currencies/Coin.json", "/fields/specialFormat", "x{1}"}},
      "assets/currencies/Coin.json: /fields/specialFormat: expected a format with the amount as {0} (braces doubled "
