@@ -4,9 +4,15 @@
 //   Analytics analytics(dataFolder.Path());
 //   analytics.LevelStarted(3);    // {"event":"level_started","level":3,"time":12.5}
 //
-// A file that cannot be written is reported once as a warning; the reports still reach observers.
+// The file is opened at the first report and kept open. Only a regular file is written: anything
+// else under that name (a FIFO, a device, a folder) is refused at once, without blocking. The file
+// never grows past its limit: when the next line would take it there, it is moved aside to
+// "<name>.1" (replacing the one before) and a fresh file starts, so at most about twice the limit
+// is kept. A file that cannot be written is reported once as a warning; the reports still reach
+// observers.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,8 +40,14 @@ public:
     using Clock = std::function<double()>;
 
     static constexpr const char* DefaultFileName = "Analytics.jsonl";
+    // Bytes the file may hold before it is moved aside; the game's comes from its content.
+    static constexpr std::uint64_t DefaultFileLimit = 1024 * 1024;
 
-    explicit Analytics(std::filesystem::path folder, std::string fileName = DefaultFileName);
+    explicit Analytics(std::filesystem::path folder, std::string fileName = DefaultFileName,
+                       std::uint64_t fileLimit = DefaultFileLimit);
+    ~Analytics();
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
 
     void LevelStarted(int levelNumber);
     void LevelCompleted(int levelNumber, std::optional<int> score = std::nullopt);
@@ -51,6 +63,9 @@ public:
     void SetClock(Clock value) { clock = std::move(value); }
 
     const std::filesystem::path& FilePath() const { return filePath; }
+    // Where the file goes when it reaches its limit.
+    std::filesystem::path PreviousFilePath() const;
+    std::uint64_t FileLimit() const { return fileLimit; }
     // Whether an append has failed since this sink was made.
     bool HasWriteFailed() const { return writeFailed; }
     int ReportCount() const { return reportCount; }
@@ -58,15 +73,24 @@ public:
 private:
     void Report(const char* event, int levelNumber, std::optional<int> score);
     bool Append(const std::string& line);
+    bool Open(std::string& problem);
+    bool MoveAside(std::string& problem);
+    void Close();
+    void Fail(const std::string& problem);
 
     struct Entry {
         int id;
         Observer observer;
     };
     std::filesystem::path filePath;
+    std::uint64_t fileLimit;
     std::vector<Entry> observers;
     AfterWriteHook afterWrite;
     Clock clock;
+    int fd = -1;
+    std::uint64_t fileSize = 0;
+    // The file could not be opened as a regular file: no more tries, reports go to observers only.
+    bool unusable = false;
     int nextObserverId = 1;
     int reportCount = 0;
     bool writeFailed = false;

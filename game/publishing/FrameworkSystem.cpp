@@ -8,6 +8,8 @@
 #include "game/publishing/PublishingHooks.h"
 #include "game/publishing/RemoteConfigurationSystem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace BrindleGames::Publishing {
@@ -39,7 +41,9 @@ void FrameworkSystem::Initialize() {
     if (folder.empty()) {
         Engine::Debug::LogWarning("Publishing: no data folder was given; level reports are not kept.");
     } else {
-        analytics = std::make_unique<Engine::Analytics>(folder);
+        analytics = std::make_unique<Engine::Analytics>(
+            folder, Engine::Analytics::DefaultFileName,
+            static_cast<std::uint64_t>(std::max(analyticsFileLimitBytes, MinAnalyticsFileLimitBytes)));
     }
     // The remote values are wanted before the first level is reported.
     RemoteConfiguration();

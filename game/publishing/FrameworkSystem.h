@@ -20,9 +20,15 @@ class RemoteConfigurationSystem;
 class FrameworkSystem final : public BaseSystem<FrameworkSystem> {
 public:
     static constexpr const char* AdNotReadyMessage = "Ad is not ready!";
+    // The bounds of analyticsFileLimitBytes: room for a few reports, and no more than a phone spares.
+    static constexpr int MinAnalyticsFileLimitBytes = 1024;
+    static constexpr int MaxAnalyticsFileLimitBytes = 64 * 1024 * 1024;
 
     // Editor-set: the answer to rewarded-advert readiness inside the authoring tool.
     bool editorAdIsReady = true;
+    // Editor-set: how many bytes the local analytics file holds before it is moved aside for a
+    // fresh one (at most about twice this is kept on the device).
+    int analyticsFileLimitBytes = static_cast<int>(Engine::Analytics::DefaultFileLimit);
 
     // Set by the host before the boot scene loads (see PublishingHooks).
     static void SetDataFolder(std::filesystem::path folder);

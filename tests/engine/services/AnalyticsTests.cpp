@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Engine;
@@ -128,4 +130,100 @@ TEST_F(AnalyticsTest, TheAfterWriteHookRunsForEachAppend) {
     analytics.LevelStarted(1);
     analytics.LevelCompleted(1);
     EXPECT_EQ(written, (std::vector<fs::path>{analytics.FilePath(), analytics.FilePath()}));
+}
+
+// Anything but a regular file under the file's name is refused at once, reported once, and never
+// blocks the report: a FIFO with nobody reading (opening it for writing would wait for a reader),
+// one with a reader (the lines would go to whoever reads), a folder.
+TEST_F(AnalyticsTest, OnlyARegularFileIsWrittenAndNothingElseBlocksTheReport) {
+    struct Case {
+        const char* label;
+        bool fifo;
+        bool reader;
+    };
+    for (const Case& c : {Case{"a FIFO with a reader", true, true}, Case{"a folder", false, false},
+                          Case{"a FIFO nobody reads", true, false}}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path path = folder / Analytics::DefaultFileName;
+        int reader = -1;
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << c.label;
+            if (c.reader) {
+                reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(reader, 0) << c.label;
+            }
+        } else {
+            fs::create_directories(path);
+        }
+        LogCapture log;
+        Analytics analytics(folder);
+        int heard = 0;
+        analytics.AddObserver([&](const AnalyticsReport&) { ++heard; });
+        analytics.LevelStarted(1);
+        analytics.LevelFailed(1);
+        EXPECT_EQ(heard, 2) << c.label;
+        EXPECT_TRUE(analytics.HasWriteFailed()) << c.label;
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << c.label;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "not a regular file") || !c.reader) << c.label;
+        if (reader >= 0) {
+            char buffer[256];
+            EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << c.label << ": a line went into the FIFO";
+            ::close(reader);
+        }
+    }
+}
+
+// Open from the first report on, rather than opened again for each one.
+TEST_F(AnalyticsTest, TheFileStaysOpenBetweenReports) {
+    auto openCopies = [](const fs::path& file) {
+        int count = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code linkError;
+            count += fs::read_symlink(entry.path(), linkError) == file ? 1 : 0;
+        }
+        return count;
+    };
+    fs::create_directories(folder);
+    {
+        Analytics analytics(folder);
+        analytics.LevelStarted(1);
+        EXPECT_EQ(openCopies(analytics.FilePath()), 1);
+        analytics.LevelCompleted(1);
+        EXPECT_EQ(openCopies(analytics.FilePath()), 1);
+    }
+    EXPECT_EQ(openCopies(folder / Analytics::DefaultFileName), 0) << "closed with the sink";
+}
+
+// The file never passes its limit: the full one is moved aside, whatever was there before it
+// included, and the newest reports are always in the file.
+TEST_F(AnalyticsTest, TheFileIsMovedAsideBeforeItPassesItsLimit) {
+    fs::create_directories(folder);
+    const std::uint64_t limit = 200;
+    // A file left by an earlier run, already past the limit.
+    std::ofstream(folder / Analytics::DefaultFileName) << std::string(300, 'x') << '\n';
+    Analytics analytics(folder, Analytics::DefaultFileName, limit);
+    analytics.SetClock([] { return 1.0; });
+    for (int level = 1; level <= 30; ++level) {
+        analytics.LevelStarted(level);
+        EXPECT_LE(fs::file_size(analytics.FilePath()), limit) << "after level " << level;
+    }
+    ASSERT_TRUE(fs::exists(analytics.PreviousFilePath()));
+    EXPECT_LE(fs::file_size(analytics.PreviousFilePath()), limit);
+    const auto current = ReadLines(analytics.FilePath());
+    const auto previous = ReadLines(analytics.PreviousFilePath());
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back()["level"], 30);
+    // The two files hold the newest reports, in order, without a gap.
+    std::vector<int> levels;
+    for (const auto* lines : {&previous, &current}) {
+        for (const auto& line : *lines) {
+            levels.push_back(line["level"].get<int>());
+        }
+    }
+    for (size_t i = 1; i < levels.size(); ++i) {
+        EXPECT_EQ(levels[i], levels[i - 1] + 1);
+    }
+    EXPECT_FALSE(analytics.HasWriteFailed());
 }

@@ -146,6 +146,32 @@ TEST_F(RateUsTest, ReviewServiceErrorsAreLoggedByName) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Error while getting launch flow: ErrorLaunchingFlow"));
 }
 
+// The size the analytics file may reach is authored with the bridge and reaches its sink.
+class BridgeSettingsTest : public FrameworkTest::ServiceFixture {};
+
+TEST_F(BridgeSettingsTest, TheAuthoredFileLimitBoundsTheAnalyticsFile) {
+    struct Case {
+        int authored;
+        std::uint64_t limit;
+    };
+    for (const Case& c : {Case{4096, 4096u}, Case{262144, 262144u}, Case{0, 1024u}}) {
+        PublishingHooks::Reset();
+        PublishingHooks::Current().highestLevelNumber = [] { return 1; };
+        FrameworkSystem::SetDataFolder(folder.Path());
+        Boot();
+        Engine::SceneObject& object = engine->CreateObject("FrameworkSystem");
+        object.SetActive(false);
+        auto& bridge = object.AddComponent<FrameworkSystem>();
+        bridge.analyticsFileLimitBytes = c.authored;
+        object.SetActive(true);
+        ASSERT_NE(bridge.GetAnalytics(), nullptr);
+        EXPECT_EQ(bridge.GetAnalytics()->FileLimit(), c.limit) << c.authored;
+        bridge.DeInitialize();
+        Shutdown();
+        PublishingHooks::Reset();
+    }
+}
+
 TEST(TryGetJson, FallsBackToTheDefaultOnAnythingButAValidValue) {
     using R = RemoteConfigurationSystem;
     EXPECT_EQ(R::TryGetJson<int>("", 7), 7);
