@@ -1,12 +1,13 @@
 #include "engine/platform/InputScript.h"
 
 #include "engine/core/JsonNesting.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
 
 namespace Engine {
 
@@ -194,14 +195,33 @@ bool ParseInputScript(std::string_view jsonText, InputScript& out, std::string& 
 }
 
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
+    // The reader of the data files: only a regular file is read, so a FIFO or a device given as the
+    // script is refused at once instead of hanging the run or filling memory. A script is a list of
+    // small events; one bigger than this is not a script.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > MaxScriptBytes) {
+        error = path + ": cannot be read: " + std::to_string(size) + " bytes, more than an input script may hold (" +
+                std::to_string(MaxScriptBytes) + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!ParseInputScript(text.str(), out, error)) {
+    std::string text;
+    std::string problem;
+    const ReadResult read = TryReadFile(path, text, problem);
+    if (read == ReadResult::NotFound) {
+        error = path + ": cannot be opened: no such file";
+        return false;
+    }
+    if (read != ReadResult::Ok) {
+        error = problem; // names the file: "cannot read 'x': not a regular file"
+        return false;
+    }
+    if (text.size() > MaxScriptBytes) {
+        error = path + ": cannot be read: more than an input script may hold (" + std::to_string(MaxScriptBytes) +
+                " bytes)";
+        return false;
+    }
+    if (!ParseInputScript(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

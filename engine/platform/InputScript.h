@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ struct ScriptedAction {
 // The latest frame and time an event may name: beyond them no run gets (days of frames).
 inline constexpr long long MaxScriptFrame = 100000000;
 inline constexpr double MaxScriptSeconds = 1000000.0;
+// The largest script file read, in bytes: far more than days of recorded input take.
+inline constexpr std::uintmax_t MaxScriptBytes = 64ull * 1024 * 1024;
 
 struct InputScript {
     std::vector<ScriptedAction> actions;
@@ -44,6 +47,9 @@ struct InputScript {
 
 // Reads a script; on failure returns false with a message naming the place and the problem.
 bool ParseInputScript(std::string_view jsonText, InputScript& out, std::string& error);
+// Reads a script file as the game reads its data files: only a regular file of at most
+// MaxScriptBytes, so a FIFO or a device given by mistake fails at once with the file named
+// instead of hanging or filling memory.
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error);
 
 } // namespace Engine

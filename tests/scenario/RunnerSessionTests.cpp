@@ -1,11 +1,13 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/platform/InputScript.h"
 #include "engine/storage/DataFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Runner;
@@ -148,9 +150,20 @@ TEST_F(RunnerSession, BadSetupIsOneClearError) {
     // Another copy of the game running on the folder given with --data.
     const Engine::DataFolder held = Engine::DataFolder::AtPath(root / "held");
     ASSERT_TRUE(held.IsReady()) << held.Error();
+    // What is not a script file is refused at once with the file named: a folder, a file far too big
+    // (sparse, so it costs no disk), a FIFO nobody writes to (reading it would wait for ever) and a
+    // device that never ends.
+    std::filesystem::create_directories(root / "folder.json");
+    std::ofstream(root / "huge.json").close();
+    std::filesystem::resize_file(root / "huge.json", Engine::MaxScriptBytes + 1);
+    ASSERT_EQ(::mkfifo((root / "fifo.json").c_str(), 0600), 0);
     const Case cases[] = {
         {"/nonexistent/content", "", "", "content folder '/nonexistent/content' does not exist"},
         {root.string(), (root / "missing.json").string(), "", "missing.json: cannot be opened"},
+        {root.string(), (root / "folder.json").string(), "", "folder.json': not a regular file"},
+        {root.string(), (root / "huge.json").string(), "", "huge.json: cannot be read: 67108865 bytes"},
+        {root.string(), (root / "fifo.json").string(), "", "fifo.json': not a regular file"},
+        {root.string(), "/dev/zero", "", "'/dev/zero': not a regular file"},
         {root.string(), (root / "broken.json").string(), "", "/events/0: expected exactly one of press"},
         {root.string(), "", "Elsewhere", "scene 'Elsewhere' could not be loaded"},
         {root.string(), "", "", "in use by another running copy of the game", (root / "held").string()},
