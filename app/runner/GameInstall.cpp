@@ -114,4 +114,26 @@ bool InstallGame(Session& session, std::string& error) {
     return true;
 }
 
+bool StartOnLevel(Session& session, const std::string& levelId, std::string& error) {
+    (void)session;
+    // Found, not made: a boot scene without a level system has no levels to start on.
+    auto* levels = static_cast<BrindleGames::Levels::LevelSystem*>(
+        BrindleGames::Brindle::Find(typeid(BrindleGames::Levels::LevelSystem)));
+    const BrindleGames::Levels::AllLevels* catalogue = levels ? levels->GetAllLevels() : nullptr;
+    if (!catalogue) {
+        error = "--level " + levelId + ": the boot scene has no level catalogue";
+        return false;
+    }
+    bool inProgression = false;
+    for (size_t i = 1; i < catalogue->Levels.size(); ++i) {
+        inProgression |= catalogue->Levels[i] && catalogue->Levels[i]->ID() == levelId;
+    }
+    if (!inProgression) {
+        error = catalogue->Key() + ".json: no entry of the progression has the id '" + levelId + "'";
+        return false;
+    }
+    levels->SetCurrentLevelNumberViaID(levelId);
+    return true;
+}
+
 } // namespace Runner

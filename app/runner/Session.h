@@ -25,6 +25,8 @@ struct Options {
     std::string contentDir;
     // Scene to boot; empty means the first scene of the build list.
     std::string scene;
+    // Catalogue entry to start on instead of the saved level (bagdash run --level; see StartOnLevel).
+    std::string level;
     // When to stop: after frames, after seconds of game time, or once an event was sent; the
     // first that is met. With none given the run lasts 10 s of game time.
     long long frames = -1;

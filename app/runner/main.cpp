@@ -46,7 +46,7 @@ int RunHeadless(Runner::Options options, bool printEvents) {
     Runner::Session session(options);
     session.SetInstaller(Runner::InstallGame);
     std::string error;
-    if (!session.Boot(error)) {
+    if (!session.Boot(error) || (!options.level.empty() && !Runner::StartOnLevel(session, options.level, error))) {
         std::fprintf(stderr, "bagdash: %s\n", error.c_str());
         return 1;
     }
@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
     CLI::App* run = app.add_subcommand("run", "Run the game headless with a script, for tests and tools");
     run->add_option("--content", options.contentDir, "Content folder")->capture_default_str();
     run->add_option("--scene", options.scene, "Scene to boot (default: the first of the build list)");
+    run->add_option("--level", options.level,
+                    "Start on the catalogue entry with this id instead of the saved level, e.g. Level3");
     auto* framesOption = run->add_option("--frames", options.frames, "Stop after this many frames");
     auto* secondsOption =
         run->add_option("--seconds", options.seconds, "Stop after this many seconds of game time");
