@@ -235,7 +235,7 @@ void Session::RecordEvent(std::string_view eventClass, std::string_view payload)
         return;
     }
     const Engine::Time& t = engine->GetTime();
-    trace.Event(t.frameCount, t.time, eventClass, payload);
+    trace.Event(t.frameCount, t.time, platform ? platform->Clock() : 0.0, eventClass, payload);
 }
 
 void Session::RecordState(std::string_view kind, nlohmann::json data) {
@@ -243,7 +243,7 @@ void Session::RecordState(std::string_view kind, nlohmann::json data) {
         return;
     }
     const Engine::Time& t = engine->GetTime();
-    trace.State(t.frameCount, t.time, kind, std::move(data));
+    trace.State(t.frameCount, t.time, platform ? platform->Clock() : 0.0, kind, std::move(data));
 }
 
 } // namespace Runner

@@ -27,22 +27,26 @@ bool TraceLog::Open(const std::string& tracePath, const std::string& statePath, 
     return true;
 }
 
-void TraceLog::Event(int64_t frame, double time, std::string_view eventClass, std::string_view payload) {
-    events.push_back({frame, time, std::string(eventClass), std::string(payload)});
+nlohmann::json TraceLog::EventLine(const TraceEntry& e) {
+    return {{"frame", e.frame}, {"time", e.time}, {"clock", e.clock}, {"event", e.event}, {"payload", e.payload}};
+}
+
+void TraceLog::Event(int64_t frame, double time, double clock, std::string_view eventClass,
+                     std::string_view payload) {
+    events.push_back({frame, time, clock, std::string(eventClass), std::string(payload)});
     if (traceFile) {
-        nlohmann::json line = {{"frame", frame}, {"time", time}, {"event", eventClass}, {"payload", payload}};
-        traceFile << Dump(line) << '\n';
+        traceFile << Dump(EventLine(events.back())) << '\n';
     }
 }
 
-void TraceLog::State(int64_t frame, double time, std::string_view kind, nlohmann::json data) {
+void TraceLog::State(int64_t frame, double time, double clock, std::string_view kind, nlohmann::json data) {
     if (stateFile) {
-        nlohmann::json line = {{"frame", frame}, {"time", time}, {"kind", kind}, {"data", data}};
+        nlohmann::json line = {{"frame", frame}, {"time", time}, {"clock", clock}, {"kind", kind}, {"data", data}};
         stateFile << Dump(line) << '\n';
         // Lines are few, and a run that is killed must still show what it had saved by then.
         stateFile.flush();
     }
-    states.push_back({frame, time, std::string(kind), std::move(data)});
+    states.push_back({frame, time, clock, std::string(kind), std::move(data)});
 }
 
 int TraceLog::Find(std::string_view eventClass, int from) const {

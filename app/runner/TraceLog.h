@@ -12,9 +12,14 @@
 
 namespace Runner {
 
+// Each entry carries two clocks. time is the game time: scaled seconds, which run slow while the
+// turn tutorial slows the game and stand still while the settings pop-up stops it. clock is the
+// frame clock: seconds of frames run (frames times the frame time), the clock an input script's
+// "time" counts, so a script action at an entry's clock lands in that entry's frame.
 struct TraceEntry {
     int64_t frame = 0;
     double time = 0.0;
+    double clock = 0.0;
     std::string event;
     std::string payload;
 };
@@ -22,6 +27,7 @@ struct TraceEntry {
 struct StateEntry {
     int64_t frame = 0;
     double time = 0.0;
+    double clock = 0.0;
     std::string kind;
     nlohmann::json data;
 };
@@ -31,8 +37,10 @@ public:
     // Empty paths keep the entries in memory only.
     bool Open(const std::string& tracePath, const std::string& statePath, std::string& error);
 
-    void Event(int64_t frame, double time, std::string_view eventClass, std::string_view payload);
-    void State(int64_t frame, double time, std::string_view kind, nlohmann::json data);
+    void Event(int64_t frame, double time, double clock, std::string_view eventClass, std::string_view payload);
+    void State(int64_t frame, double time, double clock, std::string_view kind, nlohmann::json data);
+    // One line of the trace file, as written.
+    static nlohmann::json EventLine(const TraceEntry& entry);
 
     const std::vector<TraceEntry>& Events() const { return events; }
     const std::vector<StateEntry>& States() const { return states; }

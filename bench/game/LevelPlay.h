@@ -160,9 +160,7 @@ inline void StopTracing(EventCounter* counter = nullptr) {
 inline std::string TraceText(const Runner::Session& s) {
     std::ostringstream out;
     for (const Runner::TraceEntry& e : s.Trace().Events()) {
-        nlohmann::json line = {
-            {"frame", e.frame}, {"time", e.time}, {"event", e.event}, {"payload", e.payload}};
-        out << line.dump() << '\n';
+        out << Runner::TraceLog::EventLine(e).dump() << '\n';
     }
     return out.str();
 }

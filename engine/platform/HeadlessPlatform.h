@@ -39,6 +39,9 @@ public:
 
     // Frames this platform has started.
     long long FrameCount() const { return frame; }
+    // Seconds of frame time this platform has started (frames times the frame time): the clock an
+    // input script's "time" counts, which the game's time scale does not slow.
+    double Clock() const { return elapsed; }
     bool ScriptFinished() const { return nextAction >= script.actions.size() && !dragging; }
 
 private:

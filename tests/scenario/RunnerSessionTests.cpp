@@ -102,6 +102,53 @@ TEST_F(RunnerSession, PlaysTheInputScriptAndWritesTheTrace) {
     EXPECT_EQ(nlohmann::json::parse(firstLine)["event"], "PointerDown");
 }
 
+// Each line carries the game time, which the time scale slows, and the frame clock, which input
+// scripts count: a script action written at a line's clock lands in that line's frame.
+TEST_F(RunnerSession, TraceLinesCarryTheGameTimeAndTheFrameClockOfScripts) {
+    Write("script.json", R"({"events": [{"frame": 6, "press": [100, 50]}]})");
+    Options o = MakeOptions();
+    o.inputScript = (root / "script.json").string();
+    o.tracePath = (root / "trace.jsonl").string();
+    o.frames = 10;
+    o.frameTime = 0.02f;
+    double pressedAt = -1.0;
+    {
+        Session s(o);
+        s.SetInstaller(Install);
+        std::string error;
+        ASSERT_TRUE(s.Boot(error)) << error;
+        s.GetEngine().GetTime().timeScale = 0.5f; // the game slowed, as the turn tutorial does
+        s.Run();
+        const int down = s.Trace().Find("PointerDown");
+        ASSERT_GE(down, 0);
+        const TraceEntry& e = s.Trace().Events()[static_cast<size_t>(down)];
+        EXPECT_EQ(e.frame, 6);
+        EXPECT_NEAR(e.clock, 0.12, 1e-6);
+        EXPECT_NEAR(e.time, 0.06, 1e-6);
+        pressedAt = e.clock;
+    }
+    std::ifstream trace(o.tracePath);
+    std::string line;
+    std::getline(trace, line);
+    const auto written = nlohmann::json::parse(line);
+    EXPECT_EQ(written["event"], "PointerDown");
+    EXPECT_NEAR(written["clock"].get<double>(), 0.12, 1e-6);
+    EXPECT_NEAR(written["time"].get<double>(), 0.06, 1e-6);
+
+    Write("replay.json", R"({"events": [{"time": )" + std::to_string(pressedAt) + R"(, "press": [100, 50]}]})");
+    o.inputScript = (root / "replay.json").string();
+    o.tracePath.clear();
+    Session replay(o);
+    replay.SetInstaller(Install);
+    std::string error;
+    ASSERT_TRUE(replay.Boot(error)) << error;
+    replay.GetEngine().GetTime().timeScale = 0.5f;
+    replay.Run();
+    const int down = replay.Trace().Find("PointerDown");
+    ASSERT_GE(down, 0);
+    EXPECT_EQ(replay.Trace().Events()[static_cast<size_t>(down)].frame, 6);
+}
+
 TEST_F(RunnerSession, StopsAtAnEventOrGivesUpWithExitCodeTwo) {
     Write("script.json", R"({"events": [{"frame": 4, "press": [1, 1]}]})");
     Options o = MakeOptions();
