@@ -2,6 +2,7 @@
 
 #include "engine/storage/TextChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -86,7 +87,13 @@ public:
         case ValueType::String: {
             const std::string_view text = value.AsString();
             if (format == SerializationFormat::Json && !IsValidUtf8(text)) {
-                return Fail("JSON cannot hold a string that is not UTF-8");
+                if (!skipped) {
+                    return Fail("JSON cannot hold a string that is not UTF-8");
+                }
+                // Written with its bad bytes replaced: the rest of the text is worth keeping.
+                skipped->push_back("the bytes of " + Pointer() + " that are not UTF-8");
+                out = ReplaceInvalidUtf8(text);
+                return true;
             }
             out = std::string(text);
             return true;
@@ -140,10 +147,25 @@ private:
         // its linear search for an existing key, which would make big records quadratic.
         auto& members = static_cast<WriterJson::object_t::Container&>(out.get_ref<WriterJson::object_t&>());
         members.reserve(record.Size());
+        // Keys whose bad bytes were replaced, so that two of them cannot end up the same key.
+        std::vector<std::string> mendedKeys;
         for (const RecordEntry& entry : record) {
-            path.push_back({entry.key, 0, true});
+            std::string mended;
             if (format == SerializationFormat::Json && !IsValidUtf8(entry.key)) {
-                return Fail("JSON cannot hold a key that is not UTF-8");
+                if (!skipped) {
+                    path.push_back({entry.key, 0, true});
+                    return Fail("JSON cannot hold a key that is not UTF-8");
+                }
+                mended = ReplaceInvalidUtf8(entry.key);
+                path.push_back({mended, 0, true});
+                if (record.Contains(mended) ||
+                    std::find(mendedKeys.begin(), mendedKeys.end(), mended) != mendedKeys.end()) {
+                    skipped->push_back(Pointer() + " (a key that is not UTF-8 and, mended, another key's)");
+                    path.pop_back();
+                    continue;
+                }
+            } else {
+                path.push_back({entry.key, 0, true});
             }
             if (Skips(entry.value)) {
                 path.pop_back();
@@ -153,7 +175,13 @@ private:
             if (!Write(entry.value, child, depth)) {
                 return false;
             }
-            members.emplace_back(entry.key, std::move(child));
+            if (mended.empty()) {
+                members.emplace_back(entry.key, std::move(child));
+            } else {
+                skipped->push_back("the bytes of the key " + Pointer() + " that are not UTF-8");
+                mendedKeys.push_back(mended);
+                members.emplace_back(std::move(mended), std::move(child));
+            }
             path.pop_back();
         }
         return true;

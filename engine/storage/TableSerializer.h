@@ -25,9 +25,12 @@ inline constexpr int MaxTableDepth = 64;
 // top level is not a record, when nesting goes past MaxTableDepth, and, for JSON only, on a double
 // that is NaN or infinite or a string that is not UTF-8 (binary form carries both).
 bool SerializeTable(const Value& table, SerializationFormat format, std::string& bytes, std::string& error);
-// The same, except that a NaN or infinite double which the JSON form cannot hold is left out (the
-// record entry or list item goes) instead of failing the whole table; skipped gets the JSON
-// pointer of each value left out and what it was, e.g. "/Brindle.Currency.Coin (NaN)".
+// The same, except that what the JSON form cannot hold does not fail the whole table: a NaN or
+// infinite double is left out (the record entry or list item goes), and a string or key that is
+// not UTF-8 is written with each ill-formed sequence replaced by U+FFFD, the rest kept (a key that
+// would then be another key of its record is left out with its value). skipped says each, as the
+// JSON pointer and what happened, e.g. "/Brindle.Currency.Coin (NaN)", "the bytes of /Name that
+// are not UTF-8".
 bool SerializeTable(const Value& table, SerializationFormat format, std::string& bytes, std::string& error,
                     std::vector<std::string>& skipped);
 // The same, returning "" on failure. Neither form ever reads "" as a table, so a failed write

@@ -12,6 +12,10 @@ namespace Engine {
 // JSON text cannot carry anything else, so writers check before they start rather than fail halfway.
 bool IsValidUtf8(std::string_view text);
 
+// text with every ill-formed UTF-8 sequence replaced by U+FFFD (one for each maximal part that
+// could have begun a sequence, as Unicode recommends) and every well-formed one kept as it is.
+std::string ReplaceInvalidUtf8(std::string_view text);
+
 // At most maxLength bytes of text with control characters shown as '?' and "..." when cut, so
 // that a hostile key read from a file cannot flood or garble a log line.
 std::string MessageExcerpt(std::string_view text, std::size_t maxLength = 48);

@@ -172,6 +172,40 @@ TEST(TableSerializer, JsonCanLeaveOutNonFiniteDoublesAndSaysWhere) {
     EXPECT_TRUE(skipped.empty());
 }
 
+// Text that is not UTF-8 costs only its bad bytes: the rest of it, and of the table, is written.
+TEST(TableSerializer, JsonCanReplaceTheBadBytesOfTextAndSaysWhere) {
+    const std::string fffd = "\xef\xbf\xbd";
+    const struct {
+        const char* label;
+        Value table;
+        Value expected;
+        std::vector<std::string> skipped;
+    } cases[] = {
+        {"a string", Record{{"name", std::string("Ann\xff\xfe") + "e"}, {"level", 5}},
+         Record{{"name", "Ann" + fffd + fffd + "e"}, {"level", 5}}, {"the bytes of /name that are not UTF-8"}},
+        {"a truncated sequence in a list", Record{{"l", List{std::string("\xe2\x82"), std::string("ok")}}},
+         Record{{"l", List{fffd, std::string("ok")}}}, {"the bytes of /l/0 that are not UTF-8"}},
+        {"a key", Record{{std::string("k\xc0", 2), 1}}, Record{{"k" + fffd, 1}},
+         {"the bytes of the key /k" + fffd + " that are not UTF-8"}},
+        {"a key that mends into another", Record{{"k" + fffd, 1}, {std::string("k\xff", 2), 2}},
+         Record{{"k" + fffd, 1}}, {"/k" + fffd + " (a key that is not UTF-8 and, mended, another key's)"}},
+        {"two keys that mend alike", Record{{std::string("k\xfe", 2), 1}, {std::string("k\xff", 2), 2}},
+         Record{{"k" + fffd, 1}},
+         {"the bytes of the key /k" + fffd + " that are not UTF-8",
+          "/k" + fffd + " (a key that is not UTF-8 and, mended, another key's)"}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes;
+        std::string error;
+        std::vector<std::string> skipped;
+        ASSERT_TRUE(SerializeTable(c.table, SerializationFormat::Json, bytes, error, skipped)) << c.label << ": " << error;
+        EXPECT_EQ(skipped, c.skipped) << c.label;
+        Value back;
+        ASSERT_TRUE(DeserializeTable(bytes, SerializationFormat::Json, back, error)) << c.label << ": " << error;
+        EXPECT_EQ(back, c.expected) << c.label;
+    }
+}
+
 struct BadInput {
     const char* label;
     std::string bytes;

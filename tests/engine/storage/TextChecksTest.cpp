@@ -33,6 +33,30 @@ TEST(TextChecks, Utf8ValidityFollowsRfc3629) {
     }
 }
 
+// One U+FFFD for each maximal ill-formed part, the well-formed rest kept byte for byte.
+TEST(TextChecks, BadUtf8IsReplacedPartByPart) {
+    const std::string r = "\xef\xbf\xbd";
+    const struct {
+        const char* label;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"valid text stays", "a\xc3\xa9\xe2\x82\xac\xf4\x8f\xbf\xbf", "a\xc3\xa9\xe2\x82\xac\xf4\x8f\xbf\xbf"},
+        {"stray continuations", "a\x80\x80" "b", "a" + r + r + "b"},
+        {"truncated at the end", "a\xe2\x82", "a" + r},
+        {"truncated before ascii", "\xe2\x82z", r + "z"},
+        {"overlong", "\xc0\x80", r + r},
+        {"surrogate", "\xed\xa0\x80", r + r + r},
+        {"above U+10FFFF", "\xf4\x90\x80\x80", r + r + r + r},
+        {"lead byte FF", "x\xffy", "x" + r + "y"},
+    };
+    for (const auto& c : cases) {
+        const std::string mended = ReplaceInvalidUtf8(c.text);
+        EXPECT_EQ(mended, c.expected) << c.label;
+        EXPECT_TRUE(IsValidUtf8(mended)) << c.label;
+    }
+}
+
 TEST(TextChecks, MessageExcerptCutsAndHidesControlCharacters) {
     EXPECT_EQ(MessageExcerpt("short"), "short");
     EXPECT_EQ(MessageExcerpt("a\nb\x7f", 10), "a?b?");

@@ -594,6 +594,23 @@ TEST_F(SaveSystemTest, ANonFiniteDoubleIsLeftOutWithAWarningAndTheRestIsSaved) {
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0) << "the file is whole";
 }
 
+// Nor may a string that is not UTF-8: it is written with its bad bytes replaced, file and backup.
+TEST_F(SaveSystemTest, AStringThatIsNotUtf8IsSavedWithItsBadBytesReplaced) {
+    Boot();
+    Progress().level = 8;
+    Save().Set<std::string>("Brindle.Player.Name", std::string("Ann\xff", 4));
+    Engine::LogCapture capture;
+    engine->SetApplicationPaused(true);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "Brindle.Player.Name"));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Log, "Saving data to local..."));
+    EXPECT_TRUE(preferences->HasKey(BackupKey()));
+    capture.Clear();
+    Boot();
+    EXPECT_EQ(Progress().level, 8);
+    EXPECT_EQ(Save().Get<std::string>("Brindle.Player.Name", ""), "Ann\xef\xbf\xbd");
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning), 0) << "the file is whole";
+}
+
 // The settings system, started by the first read for the save format, must not read again.
 TEST_F(SaveSystemTest, EachStartReadsTheSaveOnce) {
     Engine::LogCapture first;
