@@ -7,13 +7,17 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace BrindleGames::App {
 
 class AppPlatform : public Engine::EngineModule {
 public:
-    virtual std::vector<std::string> QualityLevelNames() const { return {"Low", "Medium", "High"}; }
+    // The names of the quality levels, in order: the content's quality levels, which the
+    // application settings hand over before they choose one (none before that).
+    virtual std::vector<std::string> QualityLevelNames() const { return qualityLevelNames; }
+    void SetQualityLevelNames(std::vector<std::string> names) { qualityLevelNames = std::move(names); }
     // index is -1 when no level has the wanted name; the platform decides what that selects.
     virtual void SetQualityLevel(int index) { qualityLevel = index; }
     virtual void SetScreenNeverSleeps() { screenNeverSleeps = true; }
@@ -31,6 +35,7 @@ public:
         }
     }
 
+    std::vector<std::string> qualityLevelNames;
     // What was last applied, for tools and tests.
     int qualityLevel = -1;
     bool screenNeverSleeps = false;

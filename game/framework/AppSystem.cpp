@@ -1,6 +1,10 @@
 #include "game/framework/AppSystem.h"
 
+#include "engine/core/Log.h"
+
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace BrindleGames {
 
@@ -53,9 +57,32 @@ void AppSystem::SetFrameRate(std::optional<int> targetRate) {
 }
 
 void AppSystem::SetQuality() {
-    if (AppPlatform* platform = Platform()) {
-        platform->SetQualityLevel(FindQualityLevel(platform->QualityLevelNames(), Settings().qualityLevel));
+    AppPlatform* platform = Platform();
+    if (!platform) {
+        return;
     }
+    const std::string source = qualityLevels ? qualityLevels->Key() : std::string("the quality levels");
+    if (qualityLevels) {
+        std::vector<std::string> names;
+        names.reserve(qualityLevels->levels.size());
+        for (const Engine::QualityLevel& level : qualityLevels->levels) {
+            names.push_back(level.name);
+        }
+        platform->SetQualityLevelNames(std::move(names));
+    }
+    const AppQuality wanted = Settings().qualityLevel;
+    int index = -1;
+    try {
+        index = FindQualityLevel(platform->QualityLevelNames(), wanted);
+        if (index < 0) {
+            Engine::Debug::LogWarning("AppSystem: no quality level of " + source + " is named '" +
+                                      std::string(AppQualityName(wanted)) + "'; the platform's default applies");
+        }
+    } catch (const std::runtime_error& e) {
+        Engine::Debug::LogError("AppSystem: " + std::string(e.what()) + " in " + source +
+                                "; the platform's default applies");
+    }
+    platform->SetQualityLevel(index);
 }
 
 void AppSystem::Initialize() {

@@ -2,6 +2,7 @@
 // tween capacity, screen sleep, touch handling) and offers the memory clean-up used between levels.
 #pragma once
 
+#include "engine/render/RenderQuality.h"
 #include "game/framework/AppPlatform.h"
 #include "game/framework/AppSettings.h"
 #include "game/framework/BaseSystem.h"
@@ -24,12 +25,18 @@ public:
     // below apply, which is also what tests set directly.
     const AppSettingsAsset* settingsAsset = nullptr;
     AppSettings appSettings;
+    // Editor-set (authored as "qualityLevels", the content's render/Quality): the quality levels
+    // the settings' qualityLevel is chosen from by name.
+    const Engine::RenderQuality* qualityLevels = nullptr;
 
     const AppSettings& Settings() const { return settingsAsset ? *settingsAsset : appSettings; }
     AppQuality QualityLevel() const { return Settings().qualityLevel; }
     Save::SaveFormat SaveDataFormat() const { return Settings().saveFormat; }
 
     void SetFrameRate(std::optional<int> targetRate);
+    // Hands the platform the names of qualityLevels and selects the one named after qualityLevel.
+    // No such level selects none (the platform's default) with a warning; two of that name are an
+    // error, logged, and select none too, so that the rest of the start-up still runs.
     void SetQuality();
     // A frame task: full collection, unload unused assets and wait for it, full collection again.
     Engine::Task CleanMemory();

@@ -25,7 +25,9 @@ void RegisterFrameworkContent(Engine::ComponentRegistry& components, Engine::Ass
         .Field("saveFailedNotice", &AppSettingsAsset::saveFailedNotice);
 
     components.Register<Brindle>("Brindle");
-    components.Register<App::AppSystem>("AppSystem").Field("appSettings", &App::AppSystem::settingsAsset);
+    components.Register<App::AppSystem>("AppSystem")
+        .Field("appSettings", &App::AppSystem::settingsAsset)
+        .Field("qualityLevels", &App::AppSystem::qualityLevels);
     components.Register<Save::SaveSystem>("SaveSystem").Field("hibritSave", &Save::SaveSystem::hibritSave);
     components.Register<TimeScale::TimeScaleSystem>("TimeScaleSystem");
 }

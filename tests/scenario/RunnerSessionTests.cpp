@@ -1,5 +1,6 @@
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
+#include "engine/platform/PlatformSettings.h"
 #include "engine/platform/InputScript.h"
 #include "engine/storage/DataFolder.h"
 
@@ -353,3 +354,52 @@ TEST(GameContent, AGameSceneThatCannotBeOpenedLoadsNoLevelAndFailsTheRun) {
 }
 
 } // namespace
+
+// The settings choose the quality among the content's own quality levels (render/Quality), by
+// name: a content whose levels lack the wanted name, or have it twice, says so.
+TEST(GameContent, QualityIsChosenAmongTheContentsQualityLevels) {
+    struct Case {
+        const char* label;
+        const char* levels; // the names in render/Quality
+        std::string chosen; // the platform's quality name afterwards
+        Engine::LogLevel level;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"as shipped", "", "High", Engine::LogLevel::Log, ""},
+        {"other names around it", R"(["Phone", "High"])", "High", Engine::LogLevel::Log, ""},
+        {"no such name", R"(["Phone", "Tablet"])", "", Engine::LogLevel::Warning,
+         "no quality level of render/Quality is named 'High'"},
+        {"two of that name", R"(["High", "High"])", "", Engine::LogLevel::Error,
+         "Two quality levels are named 'High' in render/Quality"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                           ("bagdash-quality-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::copy(BAGDASH_CONTENT_DIR, root, std::filesystem::copy_options::recursive);
+        if (*c.levels) {
+            nlohmann::json names = nlohmann::json::parse(c.levels);
+            nlohmann::json levels = nlohmann::json::array();
+            for (const auto& name : names) {
+                levels.push_back({{"name", name}, {"maxPixelRatio", 2}, {"msaaSamples", 0}});
+            }
+            std::ofstream(root / "assets/render/Quality.json")
+                << nlohmann::json{{"type", "RenderQuality"}, {"fields", {{"levels", levels}}}}.dump();
+        }
+        Engine::LogCapture log;
+        Options o;
+        o.contentDir = root.string();
+        o.frames = 2;
+        Session s(o);
+        s.SetInstaller(InstallGame);
+        std::string error;
+        ASSERT_TRUE(s.Boot(error)) << c.label << ": " << error;
+        EXPECT_EQ(Engine::PlatformSettings::Of(s.GetEngine()).qualityName, c.chosen) << c.label;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.level, c.logged)) << c.label;
+        }
+        std::filesystem::remove_all(root);
+    }
+}
+

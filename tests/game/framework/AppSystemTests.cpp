@@ -48,6 +48,9 @@ TEST_F(AppSystemTest, StartUpAppliesTheSettings) {
     Engine::SceneObject& object = engine->CreateObject("AppSystem");
     object.SetActive(false);
     AppSystem& app = object.AddComponent<AppSystem>();
+    Engine::RenderQuality levels;
+    levels.levels = {{"Low"}, {"Medium"}, {"High"}};
+    app.qualityLevels = &levels;
     app.appSettings.qualityLevel = AppQuality::Low;
     app.appSettings.logFilterType = Engine::LogLevel::Warning;
     object.SetActive(true);
@@ -61,6 +64,48 @@ TEST_F(AppSystemTest, StartUpAppliesTheSettings) {
     app.appSettings.SetLogFilterType(Engine::LogLevel::Error);
     EXPECT_EQ(Engine::Logger::Get().Filter(), Engine::LogLevel::Error);
     engine->RemoveModule(platform);
+}
+
+// The platform's quality levels are the authored ones: the wanted name is looked for among them,
+// and a missing or doubled name leaves the platform's default with the start-up carried on.
+TEST_F(AppSystemTest, QualityIsChosenByNameAmongTheAuthoredLevels) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> names;
+        int expected;
+        Engine::LogLevel level;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"by name", {"Low", "Medium", "High"}, 1, Engine::LogLevel::Log, ""},
+        {"other names around it", {"Phone", "Medium"}, 1, Engine::LogLevel::Log, ""},
+        {"no such name", {"Low", "High"}, -1, Engine::LogLevel::Warning, "is named 'Medium'"},
+        {"two of that name", {"Medium", "Medium"}, -1, Engine::LogLevel::Error, "Two quality levels are named"},
+    };
+    for (const Case& c : cases) {
+        Boot();
+        engine->AddModule(platform);
+        platform.qualityLevel = 99;
+        platform.tweenCapacity = 0;
+        Engine::RenderQuality levels;
+        for (const std::string& name : c.names) {
+            levels.levels.push_back({name});
+        }
+        Engine::LogCapture log;
+        Engine::SceneObject& object = engine->CreateObject("AppSystem");
+        object.SetActive(false);
+        AppSystem& app = object.AddComponent<AppSystem>();
+        app.qualityLevels = &levels;
+        app.appSettings.qualityLevel = AppQuality::Medium;
+        object.SetActive(true);
+        EXPECT_EQ(platform.qualityLevel, c.expected) << c.label;
+        EXPECT_EQ(platform.QualityLevelNames(), c.names) << c.label;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.level, c.logged)) << c.label;
+        }
+        EXPECT_EQ(platform.tweenCapacity, 250) << c.label << ": the rest of the start-up ran";
+        engine->RemoveModule(platform);
+    }
 }
 
 // Save failures are warnings and errors: the shipped filter must not hide them.
