@@ -388,7 +388,8 @@ bool LevelBot::TapOutcomeButton(double maxSeconds) {
     return false;
 }
 
-std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::string& error) {
+std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::string& error,
+                                           std::string* leftOut) {
     Engine::ComponentRegistry components;
     Engine::AssetRegistry assets;
     BrindleGames::RegisterGameContent(components, assets);
@@ -403,16 +404,28 @@ std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::s
     for (size_t i = 1; i < catalogue->Levels.size(); ++i) {
         ids.push_back(catalogue->Levels[i] ? catalogue->Levels[i]->ID() : std::string());
     }
+    if (leftOut && !errors.Empty()) {
+        *leftOut = errors[0].ToString();
+    }
     return ids;
 }
 
 LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId, PlayStyle style,
                       std::string& error) {
     LevelRun run;
-    const std::vector<std::string> ids = CatalogueLevelIds(options.contentDir, error);
+    std::string leftOut;
+    const std::vector<std::string> ids = CatalogueLevelIds(options.contentDir, error, &leftOut);
     if (std::find(ids.begin(), ids.end(), levelId) == ids.end()) {
         if (error.empty()) {
-            error = "levels/catalogue.json: no entry of the progression has the id '" + levelId + "'";
+            std::string known;
+            for (const std::string& id : ids) {
+                known += (known.empty() ? "" : ", ") + (id.empty() ? std::string("(unnamed)") : id);
+            }
+            error = "levels/catalogue.json: no entry of the progression has the id '" + levelId + "'" +
+                    (known.empty() ? std::string(" (it lists no level)") : " (its ids: " + known + ")");
+            if (!leftOut.empty()) {
+                error += "; a broken entry was left out: " + leftOut;
+            }
         }
         return run;
     }
@@ -433,7 +446,14 @@ LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId,
     }
     run = LevelBot(session, style).PlayLevel();
     if (run.levelId != levelId) {
-        error = "the session played '" + run.levelId + "' instead of '" + levelId + "'";
+        // What went wrong is usually in the log (a level that threw while it was built); say that
+        // first rather than which level the session ended up on.
+        const std::string problem = session.FirstProblem();
+        error = run.levelId.empty() ? "'" + levelId + "' was never loaded"
+                                    : "the session played '" + run.levelId + "' instead of '" + levelId + "'";
+        if (!problem.empty()) {
+            error += ": " + problem;
+        }
     }
     return run;
 }

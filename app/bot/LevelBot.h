@@ -114,6 +114,8 @@ LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId,
                       std::string& error);
 
 // The ids of the catalogue entries in play order (entry 0, outside the progression, left out).
-std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::string& error);
+// leftOut, when given, receives the first problem of an entry the catalogue left out as broken.
+std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::string& error,
+                                           std::string* leftOut = nullptr);
 
 } // namespace Bot

@@ -230,6 +230,20 @@ Result Session::Run() {
     return result;
 }
 
+std::string Session::FirstProblem() const {
+    if (!logCapture) {
+        return {};
+    }
+    for (Engine::LogLevel level : {Engine::LogLevel::Exception, Engine::LogLevel::Error}) {
+        for (const auto& entry : logCapture->Entries()) {
+            if (entry.level == level) {
+                return std::string(Engine::LogLevelName(entry.level)) + ": " + entry.message;
+            }
+        }
+    }
+    return {};
+}
+
 void Session::RecordEvent(std::string_view eventClass, std::string_view payload) {
     if (!engine) {
         return;

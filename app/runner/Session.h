@@ -107,6 +107,9 @@ public:
     Engine::DataFolder& Data() { return *data; }
     TraceLog& Trace() { return trace; }
     const TraceLog& Trace() const { return trace; }
+    // The first message logged at the Exception level so far, or else the first at the Error
+    // level, with its level in front ("Exception: ..."); empty when there was none.
+    std::string FirstProblem() const;
 
     // Keeps something alive for as long as the session (a trace sink, a backend).
     void Keep(std::shared_ptr<void> thing) { kept.push_back(std::move(thing)); }

@@ -13,9 +13,13 @@
 #endif
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::fprintf(stderr, "usage: bagdash-validate [content-dir]   (default: %s)\n", BAGDASH_CONTENT_DIR);
-        return 2;
+    const bool help = argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help");
+    if (help || argc > 2) {
+        // Asked for, the usage is the answer (standard output, success); given wrong arguments, it
+        // is the complaint.
+        std::fprintf(help ? stdout : stderr, "usage: bagdash-validate [content-dir]   (default: %s)\n",
+                     BAGDASH_CONTENT_DIR);
+        return help ? 0 : 2;
     }
     std::string root = argc == 2 ? argv[1] : BAGDASH_CONTENT_DIR;
     // Our report is the output; log lines from the readers would only repeat it.

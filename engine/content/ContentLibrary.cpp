@@ -131,10 +131,12 @@ const ContentTemplate* ContentLibrary::LoadTemplateFromJson(const std::string& k
 std::string ContentLibrary::AssetFile(const std::string& key) const {
     // The level assets and the settings asset sit at the top of the content folder, where authors
     // look for them; every other asset lives under assets/.
+    // A missing one is reported where it belongs, at the top.
     if (key == SettingsKey || key.rfind("levels/", 0) == 0) {
         std::error_code ec;
-        if (fs::exists(FullPath(key + ".json"), ec)) {
-            return key + ".json";
+        const std::string top = key + ".json";
+        if (fs::exists(FullPath(top), ec) || !fs::exists(FullPath("assets/" + top), ec)) {
+            return top;
         }
     }
     return "assets/" + key + ".json";

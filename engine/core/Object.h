@@ -41,9 +41,13 @@ inline void Retain(ObjectAnchor* a) {
         ++a->refs;
     }
 }
+// Frees an anchor whose last holder let go. Out of line: inlined, the delete let GCC's
+// use-after-free check follow one reference's release into the next one's and warn of a free that
+// the count rules out.
+void FreeAnchor(ObjectAnchor* a);
 inline void Release(ObjectAnchor* a) {
     if (a && --a->refs == 0) {
-        delete a;
+        FreeAnchor(a);
     }
 }
 template <class T> ObjectAnchor* AnchorOf(T* p) {

@@ -160,6 +160,43 @@ TEST(CatalogueSession, AGameClosedRightAfterAWinKeepsItsCoins) {
     EXPECT_GT(saved->value("Brindle.Currency.Coin", 0.0), 0.0) << saved->dump();
 }
 
+// A level the bot cannot play is refused with what is wrong, not with which level it got instead:
+// an unknown id lists the ids there are, and an entry the catalogue left out names its problem.
+TEST(LevelBotRefusal, SaysWhyTheLevelCannotBePlayed) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::temp_directory_path() / ("bagdash-bot-content-" + std::to_string(::getpid()));
+    fs::remove_all(content);
+    fs::copy(BAGDASH_CONTENT_DIR, content, fs::copy_options::recursive);
+    {
+        std::ifstream in(content / "levels/Level3.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string json = text.str();
+        const std::string from = "\"DefaultLevelController\"";
+        const size_t at = json.find(from);
+        ASSERT_NE(at, std::string::npos);
+        json.replace(at, from.size(), "\"NoSuchController\"");
+        std::ofstream(content / "levels/Level3.json") << json;
+    }
+    struct Case {
+        const char* level;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Level99", {"no entry of the progression has the id 'Level99'", "Level1, Level2, Level4"}},
+        {"Level3", {"'Level3'", "levels/Level3.json: /fields/levelControllerType"}},
+    };
+    for (const Case& c : cases) {
+        Bot::SessionOptions options;
+        options.contentDir = content.string();
+        std::string error;
+        Bot::PlayOneLevel(options, c.level, Bot::PlayStyle::Skilled, error);
+        for (const std::string& part : c.expected) {
+            EXPECT_NE(error.find(part), std::string::npos) << c.level << ": " << error;
+        }
+    }
+    fs::remove_all(content);
+}
+
 // A targets file an author got wrong is refused with the file and the place named.
 struct BadTargets {
     const char* name;

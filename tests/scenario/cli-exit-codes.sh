@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The command-line tools exit 1 on bad arguments and 0 on --help, as the README documents; the
 # argument parser's own codes (104, 106, ...) would read as some other outcome to a script.
-# Usage: cli-exit-codes.sh BAGDASH BAGDASH_SCREENSHOT
+# (bagdash-validate keeps 2 for wrong arguments, as its usage line has always said.)
+# Usage: cli-exit-codes.sh BAGDASH BAGDASH_SCREENSHOT BAGDASH_VALIDATE
 set -u
 bagdash=$1
 screenshot=$2
+validate=$3
 failed=0
 check() {
   local want=$1
@@ -27,6 +29,8 @@ check 0 "$screenshot" --help
 check 1 "$screenshot" --frames abc --out unused.png
 check 1 "$screenshot" --frames 1
 check 1 "$screenshot" --sprite ui/CoinIcon --template gameplay/Step --out unused.png
+check 0 "$validate" --help
+check 2 "$validate" one two
 
 # Without a display the game says so (exit 77, "cannot run here"; 2 is the runner's "condition not
 # met") and names the headless tools so that the lines can be

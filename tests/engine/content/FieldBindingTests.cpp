@@ -105,6 +105,12 @@ TEST_F(FieldBinding, AssetOfAnotherTypeIsRefused) {
     EXPECT_TRUE(errors.Contains("assets/Coins.json: /type: asset 'Coins' is a Currency, expected a")) << errors.ToString();
 }
 
+TEST_F(FieldBinding, AMissingLevelAssetIsReportedAtTheTopOfTheContentFolder) {
+    EXPECT_FALSE(library.LoadAsset<LevelAsset>("levels/catalogue", errors));
+    EXPECT_TRUE(errors.Contains("levels/catalogue.json: /: the file does not exist")) << errors.ToString();
+    EXPECT_FALSE(errors.Contains("assets/levels/catalogue.json")) << errors.ToString();
+}
+
 TEST_F(FieldBinding, ComponentsAreCreatedWithTheirFrameHooksAndEnabledFlag) {
     const ContentTemplate* t = TemplateFromText(
         "Hooks", R"({"name": "H", "components": [{"type": "Kitchen", "enabled": false}, {"type": "Target"}]})");
