@@ -52,13 +52,31 @@ Engine::Camera& FrameSubject(Engine::Engine& engine, Engine::SceneObject& subjec
         hi = Engine::Vec3(1.f);
     }
     const Engine::Vec3 centre = (lo + hi) * 0.5f;
-    const float radius = std::max(0.5f, glm::length(hi - lo) * 0.5f);
     auto& object = engine.CreateObject("ScreenshotCamera");
     auto& camera = object.AddComponent<Engine::Camera>();
     camera.lens.fieldOfView = 35.f;
     camera.backgroundColor = {0.78f, 0.86f, 0.93f, 1.f};
-    const float distance = radius / std::tan(glm::radians(camera.lens.fieldOfView * 0.5f)) * 1.1f;
-    Engine::Vec3 eye = centre + glm::normalize(Engine::Vec3(0.35f, 0.45f, -1.f)) * distance;
+    // Back off until every corner of the bounds is inside both the vertical field of view and the
+    // horizontal one (the narrower on a portrait picture, where a wide subject such as a stair
+    // was cut off), with a tenth to spare.
+    const Engine::Screen& screen = engine.GetScreen();
+    const float aspect =
+        screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.f;
+    const float tanV = std::tan(glm::radians(camera.lens.fieldOfView * 0.5f));
+    const float tanH = tanV * aspect;
+    const Engine::Vec3 toCamera = glm::normalize(Engine::Vec3(0.35f, 0.45f, -1.f));
+    const Engine::Vec3 right = glm::normalize(glm::cross(toCamera, Engine::Vec3(0.f, 1.f, 0.f)));
+    const Engine::Vec3 up = glm::cross(right, toCamera);
+    const Engine::Vec3 half = glm::max((hi - lo) * 0.5f, Engine::Vec3(0.25f));
+    float distance = 1.f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Engine::Vec3 q(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                             corner & 4 ? half.z : -half.z);
+        const float sideways = std::abs(glm::dot(q, right)) * 1.1f / tanH;
+        const float upwards = std::abs(glm::dot(q, up)) * 1.1f / tanV;
+        distance = std::max(distance, std::max(sideways, upwards) + glm::dot(q, toCamera));
+    }
+    Engine::Vec3 eye = centre + toCamera * distance;
     object.GetTransform().SetPositionAndRotation(eye, Engine::LookRotation(centre - eye));
     return camera;
 }

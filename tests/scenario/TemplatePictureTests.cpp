@@ -82,6 +82,17 @@ TEST_P(TemplatePicture, IsDrawnInItsColour) {
         EXPECT_GT(ShareOf(r.image, FromHex(e.detail), e.region, 0.04f), 0.001f)
             << "no " << e.detail << " in it";
     }
+    if (e.templateKey.rfind("gameplay/", 0) == 0) {
+        // Framed whole: nothing of a figure or a prop touches the picture's edge (a stair, wider
+        // than the portrait picture's horizontal view, once ran off both sides).
+        int edge = 0;
+        const float px = 1.f / static_cast<float>(r.image.width), py = 1.f / static_cast<float>(r.image.height);
+        for (const Region side : {Region{0.f, 0.f, px, 1.f}, Region{1.f - px, 0.f, 1.f, 1.f},
+                                  Region{0.f, 0.f, 1.f, py}, Region{0.f, 1.f - py, 1.f, 1.f}}) {
+            ForEachPixel(r.image, side, [&](const Rgb& p) { edge += Near(p, Stage, 10.f) ? 0 : 1; });
+        }
+        EXPECT_EQ(edge, 0) << "the subject runs off the picture";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gameplay, TemplatePicture, testing::ValuesIn(ListedPictures()),
