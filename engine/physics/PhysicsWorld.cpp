@@ -726,49 +726,4 @@ void PhysicsWorld::DispatchTriggerEntries() {
     }
 }
 
-// --- Queries ---------------------------------------------------------------------------------
-
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                           bool includeTriggers) const {
-    bool found = false;
-    float best = maxDistance;
-    for (Collider* c : colliders) {
-        if (c->isTrigger && !includeTriggers) {
-            continue;
-        }
-        if (Rigidbody* rb = c->AttachedRigidbody(); rb && !rb->detectCollisions) {
-            continue;
-        }
-        float distance = 0.f;
-        Vec3 normal{0.f};
-        if (RaycastShape(c->CurrentShape(), origin, direction, best, distance, normal) &&
-            (!found || distance < best)) {
-            found = true;
-            best = distance;
-            hit.collider = c;
-            hit.distance = distance;
-            hit.normal = normal;
-            hit.point = origin + glm::normalize(direction) * distance;
-        }
-    }
-    return found;
-}
-
-void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
-                                 bool includeTriggers) const {
-    WorldShape probe;
-    probe.type = ShapeType::Sphere;
-    probe.center = center;
-    probe.radius = radius;
-    Aabb probeBounds = BoundsOf(probe);
-    for (Collider* c : colliders) {
-        if (c->isTrigger && !includeTriggers) {
-            continue;
-        }
-        if (c->CurrentBounds().Overlaps(probeBounds) && Overlap(probe, c->CurrentShape())) {
-            out.push_back(c);
-        }
-    }
-}
-
 } // namespace Engine

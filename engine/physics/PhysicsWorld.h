@@ -44,13 +44,6 @@ struct PhysicsSettings {
     SolverSettings solver;
 };
 
-struct RaycastHit {
-    Collider* collider = nullptr;
-    Vec3 point{0.f};
-    Vec3 normal{0.f};
-    float distance = 0.f;
-};
-
 class PhysicsWorld final : public EngineModule {
 public:
     PhysicsWorld() = default;
@@ -73,14 +66,6 @@ public:
     void SetGravity(const Vec3& g) { settings.gravity = g; }
     bool GroundEnabled() const { return settings.groundEnabled; }
     void SetGroundEnabled(bool enabled) { settings.groundEnabled = enabled; }
-
-    // The nearest collider the ray enters within maxDistance (the ground plane is not a collider).
-    // Colliders of bodies that do not detect collisions are skipped, triggers unless asked for.
-    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                 bool includeTriggers = false) const;
-    // Every enabled collider whose shape overlaps the sphere.
-    void OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
-                       bool includeTriggers = true) const;
 
     int ColliderCount() const { return static_cast<int>(colliders.size()); }
     int BodyCount() const { return static_cast<int>(bodies.size()); }
