@@ -419,7 +419,9 @@ LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId,
         if (error.empty()) {
             std::string known;
             for (const std::string& id : ids) {
-                known += (known.empty() ? "" : ", ") + (id.empty() ? std::string("(unnamed)") : id);
+                if (!id.empty()) { // an entry left out as broken has no id
+                    known += (known.empty() ? "" : ", ") + id;
+                }
             }
             error = "levels/catalogue.json: no entry of the progression has the id '" + levelId + "'" +
                     (known.empty() ? std::string(" (it lists no level)") : " (its ids: " + known + ")");
