@@ -86,13 +86,18 @@ int Commands::RunBot() const {
 
 int Commands::RunList() const {
     std::string error;
-    const std::vector<std::string> ids = CatalogueLevelIds(contentDir, error);
+    std::string leftOut;
+    const std::vector<std::string> ids = CatalogueLevelIds(contentDir, error, &leftOut);
     if (!error.empty()) {
         std::fprintf(stderr, "bagdash levels list: %s\n", error.c_str());
         return 1;
     }
     for (const std::string& id : ids) {
         std::printf("%s\n", id.c_str());
+    }
+    if (!leftOut.empty()) {
+        std::fprintf(stderr, "bagdash levels list: a broken entry was left out: %s\n", leftOut.c_str());
+        return 1;
     }
     return 0;
 }

@@ -401,8 +401,11 @@ std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::s
         error = errors.ToString();
         return ids;
     }
+    // Entries the catalogue left empty (a level that could not be read) are not played.
     for (size_t i = 1; i < catalogue->Levels.size(); ++i) {
-        ids.push_back(catalogue->Levels[i] ? catalogue->Levels[i]->ID() : std::string());
+        if (catalogue->Levels[i]) {
+            ids.push_back(catalogue->Levels[i]->ID());
+        }
     }
     if (leftOut && !errors.Empty()) {
         *leftOut = errors[0].ToString();
@@ -419,9 +422,7 @@ LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId,
         if (error.empty()) {
             std::string known;
             for (const std::string& id : ids) {
-                if (!id.empty()) { // an entry left out as broken has no id
-                    known += (known.empty() ? "" : ", ") + id;
-                }
+                known += (known.empty() ? "" : ", ") + id;
             }
             error = "levels/catalogue.json: no entry of the progression has the id '" + levelId + "'" +
                     (known.empty() ? std::string(" (it lists no level)") : " (its ids: " + known + ")");

@@ -114,7 +114,9 @@ LevelRun PlayOneLevel(const SessionOptions& options, const std::string& levelId,
                       std::string& error);
 
 // The ids of the catalogue entries in play order (entry 0, outside the progression, left out).
-// leftOut, when given, receives the first problem of an entry the catalogue left out as broken.
+// The ids of the playable catalogue entries in play order (entry 0, outside the progression, and
+// entries left empty because their level could not be read are not among them). leftOut, when
+// given, receives the first problem of an entry left out as broken.
 std::vector<std::string> CatalogueLevelIds(const std::string& contentDir, std::string& error,
                                            std::string* leftOut = nullptr);
 

@@ -13,6 +13,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,14 @@ TEST(LevelBotRefusal, SaysWhyTheLevelCannotBePlayed) {
         ASSERT_NE(at, std::string::npos);
         json.replace(at, from.size(), "\"NoSuchController\"");
         std::ofstream(content / "levels/Level3.json") << json;
+    }
+    {
+        std::string error, leftOut;
+        const std::vector<std::string> ids = Bot::CatalogueLevelIds(content.string(), error, &leftOut);
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), std::string()), 0) << "an empty entry listed as a level";
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), std::string("Level3")), 0);
+        EXPECT_NE(leftOut.find("levels/Level3.json"), std::string::npos) << leftOut;
     }
     struct Case {
         const char* level;
