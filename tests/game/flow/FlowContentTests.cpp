@@ -75,9 +75,9 @@ TEST_F(FlowContentFiles, TheFlowTemplateAndTheSettingsLoad) {
 
 TEST_F(FlowContentFiles, AControllerThatCannotLoadTheLevelIsAContentError) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Nope", "assets/levels/Broken0.json: /fields/levelControllerType: expected a level controller class"},
+        {"Nope", "levels/Broken0.json: /fields/levelControllerType: expected a level controller class"},
         {"DefaultLevelController",
-         "assets/levels/Broken1.json: /fields/levelControllerType: DefaultLevelController loads LevelData levels, and "
+         "levels/Broken1.json: /fields/levelControllerType: DefaultLevelController loads LevelData levels, and "
          "this is a BonusLevelData: the level would never load (name the controller of its class)"},
     };
     int i = 0;
