@@ -34,6 +34,20 @@ public:
     mutable uint64_t _meshCache = 0;
     mutable ShapeParams _meshShape;
     mutable int _mesh = -1;
+
+    // The model matrix and the world bounding sphere the collector worked out last, kept while the
+    // object's world pose, the offset and the mesh stay the same: most of a level stands still.
+    struct Placed {
+        uint64_t worldVersion = ~uint64_t{0};
+        uint64_t meshCache = 0;
+        int mesh = -1;
+        int meshVersion = -1;
+        Vec3 offset{0.f};
+        Mat4 model{1.f};
+        Vec3 centre{0.f};
+        float radius = 0.f;
+    };
+    mutable Placed _placed;
 };
 
 } // namespace Engine

@@ -90,6 +90,7 @@ void RenderQueue::SortByComparison() {
 
 bool RenderQueue::SortByKeys() {
     const size_t n = items.size();
+    orderBucket.clear();
     if (n > IndexMask) {
         return false;
     }
@@ -98,6 +99,7 @@ bool RenderQueue::SortByKeys() {
     materials.clear();
     itemMaterial.resize(n);
     size_t k = 0;
+    int maxMesh = -1;
     for (size_t i = 0; i < n; ++i) {
         const Material* m = &Of(items[i]);
         if (k >= materials.size() || materials[k].material != m) { // neighbours mostly share one
@@ -106,10 +108,11 @@ bool RenderQueue::SortByKeys() {
                 ++k;
             }
             if (k == materials.size()) {
-                materials.push_back({m, 0});
+                materials.push_back({m, 0, 0});
             }
         }
         itemMaterial[i] = static_cast<uint32_t>(k);
+        maxMesh = std::max(maxMesh, items[i].mesh);
     }
     textureOrder.resize(materials.size());
     for (size_t k = 0; k < materials.size(); ++k) {
@@ -129,29 +132,63 @@ bool RenderQueue::SortByKeys() {
     if (rank > 0xffffu) {
         return false;
     }
-    // Opaque: mesh, texture, lit, double-sided; transparent (after every opaque one): farthest
-    // first. The index last keeps ties in the order added.
-    keys.resize(n);
+    // The state of a material as one number in the order of the sort: texture, lit, double-sided.
+    auto state = [](const MaterialRank& mr) {
+        return (mr.textureRank << 2) | (uint32_t{mr.material->lit} << 1) | uint32_t{mr.material->doubleSided};
+    };
+    std::sort(textureOrder.begin(), textureOrder.end(),
+              [&](uint32_t a, uint32_t b) { return state(materials[a]) < state(materials[b]); });
+    uint32_t states = 0;
+    for (size_t k = 0; k < textureOrder.size(); ++k) {
+        if (k > 0 && state(materials[textureOrder[k - 1]]) != state(materials[textureOrder[k]])) {
+            ++states;
+        }
+        materials[textureOrder[k]].stateRank = states;
+    }
+    ++states;
+    // Opaque: by mesh, then texture, lit, double-sided, ties in the order added, which is counting
+    // the items into one bucket per (mesh, state). Transparent (after every opaque one): farthest
+    // first, sorted as keys with the index last.
+    const size_t bucketCount = static_cast<size_t>(maxMesh + 1) * states;
+    if (maxMesh > 0xffff || bucketCount > 4 * n + 4096) {
+        return false;
+    }
+    buckets.assign(bucketCount + 1, 0);
+    itemBucket.resize(n);
+    keys.clear();
     for (size_t i = 0; i < n; ++i) {
         const DrawItem& item = items[i];
         const MaterialRank& mr = materials[itemMaterial[i]];
-        const Material& m = *mr.material;
-        uint64_t key;
-        if (m.transparent) {
-            key = (uint64_t{1} << 63) | (uint64_t{~Ordered(item.depth)} << IndexBits);
-        } else {
-            if (item.mesh < 0 || item.mesh > 0xffff) {
-                return false;
-            }
-            key = (uint64_t(static_cast<uint32_t>(item.mesh)) << 46) | (uint64_t{mr.textureRank} << 30) |
-                  (uint64_t{m.lit} << 29) | (uint64_t{m.doubleSided} << 28);
+        if (mr.material->transparent) {
+            keys.push_back((uint64_t{~Ordered(item.depth)} << IndexBits) | i);
+            itemBucket[i] = -1;
+            continue;
         }
-        keys[i] = key | i;
+        if (item.mesh < 0) {
+            return false;
+        }
+        const int b = item.mesh * static_cast<int>(states) + static_cast<int>(mr.stateRank);
+        itemBucket[i] = b;
+        ++buckets[static_cast<size_t>(b) + 1];
+    }
+    for (size_t b = 1; b <= bucketCount; ++b) {
+        buckets[b] += buckets[b - 1];
+    }
+    order.resize(n);
+    orderBucket.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int b = itemBucket[i];
+        if (b >= 0) {
+            const int at = buckets[static_cast<size_t>(b)]++;
+            order[static_cast<size_t>(at)] = static_cast<int>(i);
+            orderBucket[static_cast<size_t>(at)] = b;
+        }
     }
     std::sort(keys.begin(), keys.end());
-    order.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        order[i] = static_cast<int>(keys[i] & IndexMask);
+    const size_t opaque = n - keys.size();
+    for (size_t t = 0; t < keys.size(); ++t) {
+        order[opaque + t] = static_cast<int>(keys[t] & IndexMask);
+        orderBucket[opaque + t] = -1;
     }
     return true;
 }
@@ -159,13 +196,24 @@ bool RenderQueue::SortByKeys() {
 void RenderQueue::Build() {
     if (!SortByKeys()) {
         SortByComparison();
+        orderBucket.clear();
     }
     batches.clear();
     instances.clear();
     instances.reserve(items.size());
+    const bool bucketed = !orderBucket.empty();
     for (size_t k = 0; k < order.size(); ++k) {
         const DrawItem& item = items[static_cast<size_t>(order[k])];
-        if (batches.empty() || !SameDrawState(items[static_cast<size_t>(order[k - 1])], item)) {
+        bool joins = false;
+        if (!batches.empty()) {
+            // Neighbours in one opaque bucket share the state; transparent ones are compared.
+            if (bucketed && orderBucket[k] >= 0) {
+                joins = orderBucket[k] == orderBucket[k - 1];
+            } else if (!bucketed || orderBucket[k - 1] < 0) {
+                joins = SameDrawState(items[static_cast<size_t>(order[k - 1])], item);
+            }
+        }
+        if (!joins) {
             DrawBatch b;
             b.mesh = item.mesh;
             b.material = &Of(item);

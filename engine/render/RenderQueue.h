@@ -75,6 +75,8 @@ private:
     struct MaterialRank {
         const Material* material;
         uint32_t textureRank;
+        // Rank among the materials in use by what batches them apart (texture, lit, double-sided).
+        uint32_t stateRank;
     };
     std::vector<DrawItem> items;
     std::vector<int> order;
@@ -83,6 +85,13 @@ private:
     std::vector<uint32_t> itemMaterial;
     std::vector<uint32_t> textureOrder;
     std::vector<uint64_t> keys;
+    // Opaque items go into one bucket per mesh and material state, in the order added (what a
+    // stable sort by those keys gives); a batch runs along one bucket.
+    std::vector<int> buckets;
+    std::vector<int> itemBucket;
+    // Per place in the order: the bucket of an opaque item, -1 for a transparent one; empty when
+    // the comparisons sorted the queue.
+    std::vector<int> orderBucket;
     std::vector<DrawBatch> batches;
     std::vector<InstanceData> instances;
 };

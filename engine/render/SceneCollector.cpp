@@ -69,19 +69,33 @@ struct Walker {
             }
             mesh = r._mesh;
         }
-        const Mat4& world = r.GetTransform().LocalToWorldMatrix();
-        Mat4 model = r.offset == Vec3(0.f) ? world : world * glm::translate(Mat4(1.f), r.offset);
-        const BoundingSphere& b = meshes.Bounds(mesh);
-        Vec3 centre = Vec3(model * Vec4(b.center, 1.f));
-        float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        if (!frustum.IntersectsSphere(centre, b.radius * scale)) {
+        const Transform& transform = r.GetTransform();
+        const uint64_t version = transform.WorldVersion();
+        MeshRenderer::Placed& placed = r._placed;
+        if (placed.worldVersion != version || placed.mesh != mesh || placed.meshCache != meshes.Serial() ||
+            placed.meshVersion != meshes.Version(mesh) || !(placed.offset == r.offset)) {
+            const Mat4& world = transform.LocalToWorldMatrix();
+            placed.model = r.offset == Vec3(0.f) ? world : world * glm::translate(Mat4(1.f), r.offset);
+            const BoundingSphere& b = meshes.Bounds(mesh);
+            const Mat4& model = placed.model;
+            placed.centre = Vec3(model * Vec4(b.center, 1.f));
+            float scale =
+                std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            placed.radius = b.radius * scale;
+            placed.worldVersion = version;
+            placed.mesh = mesh;
+            placed.meshCache = meshes.Serial();
+            placed.meshVersion = meshes.Version(mesh);
+            placed.offset = r.offset;
+        }
+        if (!frustum.IntersectsSphere(placed.centre, placed.radius)) {
             ++culled;
             return;
         }
         Color c = r.FinalColor();
-        queue.Add({mesh, &r.GetMaterial(), model, {c.r, c.g, c.b, c.a}, Depth(centre)});
+        queue.Add({mesh, &r.GetMaterial(), placed.model, {c.r, c.g, c.b, c.a}, Depth(placed.centre)});
         if (r.castShadow) {
-            Shadow(r, world);
+            Shadow(r, transform.LocalToWorldMatrix());
         }
     }
 

@@ -106,6 +106,7 @@ TEST(RenderQueue, KeyedOrderIsTheComparedOrder) {
     const Material* materials[] = {nullptr, &plain, &textured, &other, &unlit, &glass, &sheet};
     const float depths[] = {0.f, -0.f, 1.f, 1.f, -2.5f, 7.f, 1e6f, -1e-6f};
     RenderQueue queue;
+    std::vector<DrawItem> added;
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -117,9 +118,16 @@ TEST(RenderQueue, KeyedOrderIsTheComparedOrder) {
         item.material = materials[next(7)];
         item.depth = depths[next(8)];
         queue.Add(item);
+        added.push_back(item);
     }
     queue.Build();
     const std::vector<int> keyed = queue.Order();
+    // A batch runs exactly as far as neighbours in that order share the draw state.
+    int calls = 1;
+    for (size_t k = 1; k < keyed.size(); ++k) {
+        calls += SameDrawState(added[static_cast<size_t>(keyed[k - 1])], added[static_cast<size_t>(keyed[k])]) ? 0 : 1;
+    }
+    EXPECT_EQ(static_cast<int>(queue.Batches().size()), calls);
     queue.SortByComparison();
     EXPECT_EQ(keyed, queue.Order());
 }
