@@ -15,7 +15,7 @@ if [[ ! -x $bench ]]; then
   exit 1
 fi
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+trap '[[ -n ${CALLGRIND_KEEP:-} ]] && cp "$out/cg.out" "$CALLGRIND_KEEP"; rm -rf "$out"' EXIT
 # Counting starts and stops inside the measured frames (client requests in bench_game).
 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.out" \
   "$bench" --only "$config" >"$out/bench.txt" 2>"$out/valgrind.txt" || {

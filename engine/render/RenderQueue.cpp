@@ -98,20 +98,37 @@ bool RenderQueue::SortByKeys() {
     // ranks), so that a number compares as the texture strings would.
     materials.clear();
     itemMaterial.resize(n);
-    size_t k = 0;
+    if (materialSlots.empty()) {
+        materialSlots.resize(64);
+    }
+    std::fill(materialSlots.begin(), materialSlots.end(), std::pair<const Material*, uint32_t>{nullptr, 0});
+    auto slotOf = [this](const Material* m) -> std::pair<const Material*, uint32_t>& {
+        const size_t mask = materialSlots.size() - 1;
+        size_t at = (reinterpret_cast<uintptr_t>(m) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & mask;
+        while (materialSlots[at].first && materialSlots[at].first != m) {
+            at = (at + 1) & mask;
+        }
+        return materialSlots[at];
+    };
+    uint32_t k = 0;
     int maxMesh = -1;
     for (size_t i = 0; i < n; ++i) {
         const Material* m = &Of(items[i]);
-        if (k >= materials.size() || materials[k].material != m) { // neighbours mostly share one
-            k = 0;
-            while (k < materials.size() && materials[k].material != m) {
-                ++k;
-            }
-            if (k == materials.size()) {
+        if (k >= materials.size() || materials[k].material != m) { // neighbours often share one
+            auto& slot = slotOf(m);
+            if (!slot.first) {
+                slot = {m, static_cast<uint32_t>(materials.size())};
                 materials.push_back({m, 0, 0});
+                if (materials.size() * 2 > materialSlots.size()) { // kept at most half full
+                    materialSlots.assign(materialSlots.size() * 2, {nullptr, 0});
+                    for (uint32_t j = 0; j < materials.size(); ++j) {
+                        slotOf(materials[j].material) = {materials[j].material, j};
+                    }
+                }
             }
+            k = slotOf(m).second;
         }
-        itemMaterial[i] = static_cast<uint32_t>(k);
+        itemMaterial[i] = k;
         maxMesh = std::max(maxMesh, items[i].mesh);
     }
     textureOrder.resize(materials.size());

@@ -82,6 +82,8 @@ private:
     std::vector<int> order;
     std::vector<int> scratch;
     std::vector<MaterialRank> materials;
+    // Which entry of materials a material is, by its address (open addressing, a power of two).
+    std::vector<std::pair<const Material*, uint32_t>> materialSlots;
     std::vector<uint32_t> itemMaterial;
     std::vector<uint32_t> textureOrder;
     std::vector<uint64_t> keys;
