@@ -15,7 +15,7 @@ if [[ ! -x $bench ]]; then
   exit 1
 fi
 out=$(mktemp -d)
-trap '[[ -n ${CALLGRIND_KEEP:-} ]] && cp "$out/cg.out" "$CALLGRIND_KEEP"; rm -rf "$out"' EXIT
+trap 'rm -rf "$out"' EXIT
 # Counting starts and stops inside the measured frames (client requests in bench_game).
 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.out" \
   "$bench" --only "$config" >"$out/bench.txt" 2>"$out/valgrind.txt" || {
@@ -25,6 +25,12 @@ valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.out" 
 frames=$(grep -oE '[0-9]+ frames' "$out/bench.txt" | head -1 | cut -d' ' -f1)
 total=$(callgrind_annotate "$out/cg.out" 2>/dev/null | grep 'PROGRAM TOTALS' | awk '{gsub(",", "", $1); print $1}')
 echo "$config: $((total / frames)) instructions per frame ($total over $frames frames)"
+if [[ $config == renderer ]]; then
+  # The planning alone: everything RenderSystem::Plan runs, the world poses it brings up to date too.
+  plan=$(callgrind_annotate --inclusive=yes "$out/cg.out" 2>/dev/null | grep 'RenderSystem::Plan(' | head -1 |
+    awk '{gsub(",", "", $1); print $1}')
+  echo "renderer planning: $((plan / frames)) instructions per frame"
+fi
 if [[ ${CALLGRIND_TOP:-0} -gt 0 ]]; then
   callgrind_annotate --inclusive=yes "$out/cg.out" 2>/dev/null | head -n $((CALLGRIND_TOP + 25))
 fi

@@ -271,6 +271,60 @@ TEST_F(SceneRenderTest, ARendererDrawsItsShapeAfterTheShapeOrTheCacheChanged) {
     EXPECT_EQ(fresh.Count(), 1);
 }
 
+// A renderer keeps its placement from frame to frame while it stands still: whatever moves it (its
+// own object, a parent, its offset, a new shape) is drawn where it now is in that same frame, into
+// view and out of it again.
+TEST_F(SceneRenderTest, WhatMovesIsDrawnWhereItIsInTheSameFrame) {
+    Camera& camera = AddCamera();
+    SceneObject& holder = engine.CreateObject("Holder");
+    MeshRenderer& box = AddBox({40, 0, 0}); // out of view to the right
+    box.GetSceneObject().GetTransform().SetParent(&holder.GetTransform());
+    AddBox({0, 0, 5}); // stands still in view throughout
+    CollectSettings settings;
+    settings.view = camera.View();
+    MeshCache meshes;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool drawn;
+        Vec3 at; // where the moving box is drawn
+    } steps[] = {
+        {"out of view", [] {}, false, {}},
+        {"still out of view", [] {}, false, {}},
+        {"moved into view", [&] { box.GetTransform().SetPosition({1, 0, 0}); }, true, {1, 0, 0}},
+        {"standing in view", [] {}, true, {1, 0, 0}},
+        {"its parent moved", [&] { holder.GetTransform().SetPosition({0, 2, 0}); }, true, {1, 2, 0}},
+        {"its offset moved", [&] { box.offset = {0, 0, 1}; }, true, {1, 2, 1}},
+        {"a larger shape", [&] { box.shape.size = Vec3(3.f); }, true, {1, 2, 1}},
+        {"the parent carried it out", [&] { holder.GetTransform().SetPosition({-60, 2, 0}); }, false, {}},
+        {"and back", [&] { holder.GetTransform().SetPosition({0, 0, 0}); }, true, {1, 0, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        RenderQueue queue;
+        UiMesh text;
+        const int culled = CollectScene(engine, settings, meshes, queue, nullptr, text);
+        queue.Build();
+        ASSERT_EQ(queue.ItemCount(), step.drawn ? 2 : 1);
+        EXPECT_EQ(culled, step.drawn ? 0 : 1);
+        if (step.drawn) {
+            const int boxMesh = meshes.ForShape(box.shape);
+            bool found = false;
+            for (const DrawBatch& b : queue.Batches()) {
+                for (int i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+                    const Mat4& model = queue.Instances()[static_cast<size_t>(i)].model;
+                    if (b.mesh == boxMesh && glm::length(Vec3(model[3]) - step.at) < 1e-5f) {
+                        found = true;
+                        EXPECT_NEAR(glm::length(Vec3(model[0])), 1.f, 1e-5f);
+                    }
+                }
+            }
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
 TEST_F(SceneRenderTest, CanvasGroupsFadeTheirSubtree) {
     auto& canvasObject = engine.CreateObject("Canvas");
     canvasObject.AddComponent<RectTransform>();
