@@ -2,7 +2,7 @@
 
 #include "app/web/PageBridge.h"
 #include "app/web/PersistentStorage.h"
-#include "engine/audio/OpenAlAudioBackend.h"
+#include "app/web/GestureAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/HapticsBackend.h"
 #include "game/GameContent.h"
@@ -119,15 +119,24 @@ bool WebGame::Frame() {
                 "browser storage is unavailable: progress will not be kept after this page closes");
         }
         PageBridge::SetState("booting");
+        persistentData = answered;
+        bootStep = BootStep::Game;
+        phase = Phase::Booting;
+        [[fallthrough]];
+    }
+    case Phase::Booting: {
+        // One step of the start-up per animation frame, so that the page keeps answering between.
         std::string error;
-        if (!Boot(error, answered)) {
+        if (!Boot(error)) {
             Engine::Debug::LogError(error);
             Shutdown();
             PageBridge::Fail(error);
             return false;
         }
-        phase = Phase::Running;
-        PageBridge::SetState("running");
+        if (bootStep == BootStep::Done) {
+            phase = Phase::Running;
+            PageBridge::SetState("running");
+        }
         return true;
     }
     case Phase::Running:
@@ -148,7 +157,7 @@ bool WebGame::Frame() {
 
 void WebGame::InstallGame() {
     BrindleGames::GameModuleOptions modules;
-    modules.audioBackend = std::make_unique<Engine::OpenAlAudioBackend>();
+    modules.audioBackend = std::make_unique<GestureAudioBackend>();
     modules.hapticsBackend = std::make_unique<Engine::WebHapticsBackend>();
     BrindleGames::GameInstallOptions install;
     install.modules = std::move(modules);
@@ -160,7 +169,36 @@ void WebGame::InstallGame() {
     BrindleGames::EventSystem::EventManager::SetTraceSink(traceSink.get());
 }
 
-bool WebGame::Boot(std::string& error, bool persistent) {
+bool WebGame::Boot(std::string& error) {
+    switch (bootStep) {
+    case BootStep::Game:
+        if (!BootGame(error, persistentData)) {
+            return false;
+        }
+        bootStep = BootStep::Scene;
+        return true;
+    case BootStep::Scene:
+        // The screen is known before anything wakes, as on a real first frame.
+        platform.UpdateScreen(*engine);
+        platform.Attach(*engine);
+        if (!engine->Scenes().LoadScene(bootScene)) {
+            error = "scene '" + bootScene + "' could not be loaded (see the errors above)";
+            return false;
+        }
+        bootStep = BootStep::Renderer;
+        return true;
+    case BootStep::Renderer:
+        // After the boot scene woke: its settings system has chosen the quality level by now.
+        StartRenderer();
+        bootStep = BootStep::Done;
+        return true;
+    case BootStep::Done:
+        return true;
+    }
+    return true;
+}
+
+bool WebGame::BootGame(std::string& error, bool persistent) {
     std::filesystem::path kept;
     std::string problem;
     if (!Engine::DataFolder::WebPath(BrindleGames::ProductName, kept, problem)) {
@@ -196,19 +234,22 @@ bool WebGame::Boot(std::string& error, bool persistent) {
     content = std::make_unique<Engine::ContentLibrary>(options.contentDir, components, assets);
     InstallGame();
 
-    std::string scene = options.scene;
-    if (!content->AttachToBoot(*engine, scene, error)) {
+    // The shipped content has passed the validator's checks (every sprite and texture picture
+    // there) before it was packed; the page does not repeat them at every start.
+    Engine::ContentErrors errors;
+    if (!content->AttachTo(*engine, errors)) {
+        error = errors.ToString();
         return false;
     }
-    // The screen is known before anything wakes, as on a real first frame.
-    platform.UpdateScreen(*engine);
-    platform.Attach(*engine);
-    if (!engine->Scenes().LoadScene(scene)) {
-        error = "scene '" + scene + "' could not be loaded (see the errors above)";
-        return false;
+    bootScene = options.scene;
+    if (bootScene.empty()) {
+        const Engine::SceneInfo* first = engine->Scenes().BuildScene(0);
+        if (!first) {
+            error = options.contentDir + ": the build list is empty";
+            return false;
+        }
+        bootScene = first->name;
     }
-    // After the boot scene woke: its settings system has chosen the quality level by now.
-    StartRenderer();
     return true;
 }
 

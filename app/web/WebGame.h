@@ -53,9 +53,13 @@ public:
     void OnContextRestored();
 
 private:
-    enum class Phase { WaitingForStorage, Running, Stopped };
+    enum class Phase { WaitingForStorage, Booting, Running, Stopped };
+    // The start-up, a step per animation frame: the game and its content, the boot scene, the GPU.
+    enum class BootStep { Game, Scene, Renderer, Done };
+    // The next step of the start-up; false when the game cannot start.
+    bool Boot(std::string& error);
     // persistent: IndexedDB has answered (or failed), so the game's folder is the one kept there.
-    bool Boot(std::string& error, bool persistent);
+    bool BootGame(std::string& error, bool persistent);
     void InstallGame();
     // The renderer on the canvas, with the quality level the settings chose.
     void StartRenderer();
@@ -63,6 +67,9 @@ private:
 
     GameOptions options;
     Phase phase = Phase::WaitingForStorage;
+    BootStep bootStep = BootStep::Game;
+    bool persistentData = false;
+    std::string bootScene;
     double startedMs = 0.0;
     Engine::WebPlatform platform;
     Engine::WebGlContext gl;
