@@ -9,6 +9,7 @@
 #include "game/ui/feedback/FeedbackSystem.h"
 #include "game/ui/feedback/GameplayFeedback.h"
 #include "game/ui/feedback/TextFeedback.h"
+#include "game/ui/hud/RulesHud.h"
 #include "game/ui/popups/PopUpSystem.h"
 #include "game/ui/popups/SettingsPanel.h"
 #include "game/ui/popups/SettingsPopUp.h"
@@ -201,6 +202,16 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
         .Field("emojiTypes", &GameplayFeedbackSettings::emojiTypes, EmojiNames())
         .Field("emojiOffset", &GameplayFeedbackSettings::emojiOffset);
     components.Register<GameplayFeedback>("GameplayFeedback").Field("settings", &GameplayFeedback::settings);
+    components.Register<Hud::HealthPipRow>("HealthPipRow").Field("spacing", &Hud::HealthPipRow::spacing);
+    components.Register<Hud::RulesHud>("RulesHud")
+        .Field("bagCounter", &Hud::RulesHud::bagCounter)
+        .Field("bagCountText", &Hud::RulesHud::bagCountText)
+        .Field("bagCountFormat", &Hud::RulesHud::bagCountFormat)
+        .Field("noBagsWarning", &Hud::RulesHud::noBagsWarning)
+        .Field("counterOffset", &Hud::RulesHud::counterOffset)
+        .Field("warningOffset", &Hud::RulesHud::warningOffset)
+        .Field("pipWorldOffset", &Hud::RulesHud::pipWorldOffset)
+        .Field("pipOffset", &Hud::RulesHud::pipOffset);
 }
 
 } // namespace BrindleGames
