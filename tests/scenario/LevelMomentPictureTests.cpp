@@ -803,3 +803,30 @@ TEST(FailedLevel1, TheFailedScreenComesUp) {
 }
 
 } // namespace LevelMomentPictureTest
+
+namespace LevelMomentPictureTest {
+
+// Level 19's girls take three hits each: once the first walks beside the guy, her pips (their fill
+// colour) show at phone size where none did while nobody walked with him.
+TEST(GirlPipsLevel19, AGirlWalkingWithTheGuyWearsHerPips) {
+    PlayedLevel played = Play(
+        Bot::PlayStyle::Skilled,
+        [](MomentCamera& camera) {
+            camera.Add("no-girl-yet", After("GamePlayingEvent", 0.5));
+            camera.Add("girl-with-pips", After("GirlDoneChasingEvent", 0.3));
+        },
+        540, 960, "Level19");
+    if (played.noGpu) {
+        GTEST_SKIP() << "no EGL device for offscreen rendering: " << played.problem;
+    }
+    ASSERT_TRUE(played.problem.empty()) << played.problem;
+    ASSERT_EQ(played.pictures.count("no-girl-yet"), 1u);
+    ASSERT_EQ(played.pictures.count("girl-with-pips"), 1u) << "no girl reached the guy";
+    const Rgb fill = FromHex("#FF4D6D");
+    const float before = ShareOf(played.pictures["no-girl-yet"].image, fill, {}, 0.03f);
+    const float with = ShareOf(played.pictures["girl-with-pips"].image, fill, {}, 0.03f);
+    // Three pips of 32 canvas units across, at half scale: about 600 pixels of 518400.
+    EXPECT_GT(with - before, 0.0008f) << "pip colour " << before << " before, " << with << " with her";
+}
+
+} // namespace LevelMomentPictureTest
