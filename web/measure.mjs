@@ -51,11 +51,19 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await launchBrowser();
 const firstFrame = [];
 const ready = [];
+const longestBootTask = [];
 let fetched = new Set();
 try {
   for (let i = 0; i < runs; ++i) {
     // A fresh context each time: nothing cached, no service worker yet.
     const context = await newPhone(browser, { width: 390, height: 844, ratio: 3 });
+    // The main thread's long tasks (50 ms or more) from the navigation on.
+    await context.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries()) window.longTasks.push({ start: e.startTime, duration: e.duration });
+      }).observe({ type: 'longtask', buffered: true });
+    });
     const page = await context.newPage();
     const names = new Set();
     page.on('request', (request) => {
@@ -66,6 +74,9 @@ try {
     const game = await waitForEvent(page, 'GameReadyEvent');
     firstFrame.push(game.firstFrameMs);
     ready.push(game.firstEventMs.GameReadyEvent);
+    // The boot: every task that began before the first frame (0 when none reached 50 ms).
+    longestBootTask.push(await page.evaluate((first) => Math.max(0, ...window.longTasks
+      .filter((t) => t.start < first).map((t) => t.duration)), game.firstFrameMs));
     if (i === 0) fetched = names;
     await context.close();
   }
@@ -91,4 +102,6 @@ lines.push(`first frame ${median(firstFrame).toFixed(0)} ms (target <= 800), ` +
   `GameReadyEvent ${median(ready).toFixed(0)} ms (target <= 1200)`);
 lines.push(`(each run: first frame ${firstFrame.map((v) => v.toFixed(0)).join(', ')} ms; ` +
   `ready ${ready.map((v) => v.toFixed(0)).join(', ')} ms)`);
+lines.push(`longest main-thread task before the first frame ${median(longestBootTask).toFixed(0)} ms (target <= 50; ` +
+  `each run: ${longestBootTask.map((v) => v.toFixed(0)).join(', ')} ms)`);
 console.log(lines.join('\n'));
