@@ -17,6 +17,7 @@
 #include "engine/render/PaletteTint.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/guy/Guy.h"
 #include "game/characters/shopper/BaseCharacter.h"
 #include "game/characters/shopper/CharacterExtensionPoints.h"
@@ -26,6 +27,7 @@
 #include "game/gameplay/bags/ShoppingBag.h"
 #include "game/gameplay/girls/Girl.h"
 #include "game/gameplay/stairs/Step.h"
+#include "game/ui/feedback/TextFeedback.h"
 #include "game/ui/screens/OutcomeWords.h"
 #include "game/ui/tutorials/TurnTutorial.h"
 #include "tests/engine/render/GpuLeaks.h"
@@ -74,6 +76,11 @@ struct Picture {
     std::vector<SeenLabel> stairLabels;
     // The won screen's title and level name as written, when it is up.
     std::string wonTitle, wonLevel;
+    // A word of praise popping out, when one is up: its colour and its rect on the picture (pixels,
+    // y from the top).
+    std::string praise;
+    Rgb praiseColour;
+    float praiseX0 = 0.f, praiseY0 = 0.f, praiseX1 = 0.f, praiseY1 = 0.f;
 };
 
 // Renders only the frames a moment asks for: before each frame it asks every waiting moment
@@ -174,6 +181,24 @@ public:
         if (WonWords* words = engine.FindFirstOfType<WonWords>()) {
             p.wonTitle = words->title ? words->title->GetText() : "";
             p.wonLevel = words->level ? words->level->GetText() : "";
+        }
+        using BrindleGames::Feedback::TextFeedback;
+        for (TextFeedback* praise : engine.FindAllOfType<TextFeedback>()) {
+            auto* rect = praise->RectTransform();
+            if (!praise->GetSceneObject().ActiveInHierarchy() || !rect) {
+                continue;
+            }
+            // The pop-outs' canvas lies over the screen: its units are the picture's pixels, y up.
+            const float scale = static_cast<float>(p.image.width) / 1080.f;
+            const Engine::Vec3 at = praise->GetTransform().Position();
+            const Engine::Vec2 size = rect->SizeDelta() * scale * 0.5f;
+            p.praise = praise->Text();
+            const Engine::Color c = praise->Color();
+            p.praiseColour = {c.r * 255.f, c.g * 255.f, c.b * 255.f};
+            p.praiseX0 = at.x - size.x;
+            p.praiseX1 = at.x + size.x;
+            p.praiseY0 = static_cast<float>(p.image.height) - at.y - size.y;
+            p.praiseY1 = static_cast<float>(p.image.height) - at.y + size.y;
         }
         for (const std::string& name : shooting) {
             pictures[name] = p;
@@ -593,6 +618,8 @@ protected:
             Bot::PlayStyle::Skilled,
             [&](MomentCamera& camera) {
                 camera.Add("wait", inPhase(TurnTutorial::Phase::Wait));
+                // The word of praise over a girl who gave up, once it has popped to full size.
+                camera.Add("praise", After("GirlDismissedEvent", 0.3));
                 camera.Add("won", After("GameWonEvent", 2.2));
             },
             540, 960));
@@ -654,6 +681,22 @@ std::unique_ptr<PlayedLevel> LevelOneTextsAtPhoneSize::played;
 
 TEST_F(LevelOneTextsAtPhoneSize, TheTurnTutorialPromptsStandOut) {
     ExpectContrast("wait", {{"tutorials/TapHandTutorial", "Panel/Text"}});
+}
+
+// The praise pops out over a girl, where the pale floor is behind it.
+TEST_F(LevelOneTextsAtPhoneSize, TheWordOfPraiseStandsOutOnTheFloor) {
+    const Picture* p = Moment("praise");
+    if (!p) {
+        return;
+    }
+    ASSERT_FALSE(p->praise.empty()) << "no word of praise is up";
+    int counted = 0;
+    const Rgb behind =
+        HudElements::Behind(p->image, static_cast<int>(p->praiseX0), static_cast<int>(p->praiseY0),
+                            static_cast<int>(p->praiseX1), static_cast<int>(p->praiseY1), p->praiseColour, counted);
+    EXPECT_GT(counted, 0);
+    EXPECT_GE(Contrast(p->praiseColour, behind), 4.5f)
+        << "\"" << p->praise << "\" in " << Describe(p->praiseColour) << " against " << Describe(behind);
 }
 
 TEST_F(LevelOneTextsAtPhoneSize, TheWonScreenAndItsCoinCalloutStandOut) {
@@ -789,8 +832,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Climb{"Level1", 5, {1.0}, 1}, Climb{"Level10", 10, {1.0, 2.0, 3.0, 4.0, 5.0}, 1}),
     [](const testing::TestParamInfo<Climb>& info) { return std::string(info.param.level); });
 
-TEST(FailedLevel1, TheFailedScreenComesUp) {
+// How much darker the place of the turn tutorial's prompt plate is than the floor just below it,
+// as a luminance ratio: about 1 when no plate is up, well above when its dark plate shows.
+float PromptPlateDarkening(const Engine::Image8& image) {
+    const HudElements::Element plate = HudElements::Find("tutorials/TapHandTutorial", "Panel/Backing");
+    EXPECT_TRUE(plate.found);
+    const float x0 = plate.box.x0 / HudElements::CanvasWidth, x1 = plate.box.x1 / HudElements::CanvasWidth;
+    const float y0 = 1.f - plate.box.y1 / HudElements::CanvasHeight,
+                y1 = 1.f - plate.box.y0 / HudElements::CanvasHeight;
+    auto meanLuminance = [&](Region r) {
+        double sum = 0.0;
+        int all = 0;
+        ForEachPixel(image, r, [&](const Rgb& px) {
+            sum += 0.2126 * px.r + 0.7152 * px.g + 0.0722 * px.b;
+            ++all;
+        });
+        return all > 0 ? static_cast<float>(sum / all) : 0.f;
+    };
+    // The plate's middle band, clear of its rounded ends and of the hand below it.
+    const float inset = (y1 - y0) / 4.f;
+    const float onThePlate = meanLuminance({x0 + 0.1f, y0 + inset, x1 - 0.1f, y1 - inset});
+    const float below = meanLuminance({x0 + 0.1f, y1 + 0.06f, x1 - 0.1f, y1 + 0.06f + (y1 - y0) / 2.f});
+    return (below + 5.f) / (onThePlate + 5.f);
+}
+
+// The careless bot holds on through level 1's first turn: the "Let go!" prompt comes up over the
+// slowed turn, and goes once he has caught her, before the failed screen.
+TEST(FailedLevel1, TheLetGoPromptGoesAtTheCatchAndTheFailedScreenComesUp) {
+    using BrindleGames::Tutorial::TurnTutorial;
     PlayedLevel played = Play(Bot::PlayStyle::Careless, [](MomentCamera& camera) {
+        camera.Add("let-go", [held = 0.0](Runner::Session& s) mutable {
+            auto* tutorial = s.GetEngine().FindFirstOfType<TurnTutorial>();
+            held = tutorial && tutorial->CurrentPhase() == TurnTutorial::Phase::LetGo
+                       ? held + s.GetOptions().frameTime
+                       : 0.0;
+            return held >= 0.25;
+        });
+        camera.Add("caught", After("SuspectFinishedSuccessfullyEvent", 0.8));
         camera.Add("failed", After("GameFailedEvent", 2.2));
     });
     if (played.noGpu) {
@@ -798,7 +876,13 @@ TEST(FailedLevel1, TheFailedScreenComesUp) {
     }
     ASSERT_TRUE(played.problem.empty()) << played.problem;
     ASSERT_FALSE(played.run.Won());
+    ASSERT_TRUE(played.pictures.count("let-go")) << "no let-go prompt";
+    ASSERT_TRUE(played.pictures.count("caught")) << "never caught";
     ASSERT_TRUE(played.pictures.count("failed")) << "no failed screen";
+    EXPECT_GT(PromptPlateDarkening(played.pictures["let-go"].image), 1.6f) << "the prompt's plate does not show";
+    EXPECT_LT(PromptPlateDarkening(played.pictures["caught"].image), 1.2f) << "the prompt stays after the catch";
+    EXPECT_LT(PromptPlateDarkening(played.pictures["failed"].image), 1.2f)
+        << "the prompt stays on the failed screen";
     EXPECT_GT(DistinctColours(played.pictures["failed"].image), 30u) << "the failed screen is blank";
 }
 
