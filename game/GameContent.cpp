@@ -36,7 +36,8 @@ void RegisterGameContent(Engine::ComponentRegistry& components, Engine::AssetReg
 bool CheckGameContentAcrossFiles(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
     const bool girls = GamePlay::CheckGirlsBeforeTheLevelEnd(library, errors);
     const bool controllers = GamePlay::CheckLevelControllersPresent(library, errors);
-    return girls && controllers;
+    const bool ids = GamePlay::CheckLevelIds(library, errors);
+    return girls && controllers && ids;
 }
 
 } // namespace BrindleGames

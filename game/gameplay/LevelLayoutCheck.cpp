@@ -1,8 +1,10 @@
 #include "game/gameplay/LevelLayoutCheck.h"
 
+#include "engine/content/ContentReader.h"
 #include "engine/content/ContentTemplate.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/girls/Girl.h"
+#include "game/flow/AllLevels.h"
 #include "game/flow/ILevelController.h"
 #include "game/flow/LevelSystem.h"
 #include "game/levels/BaseLevelEnd.h"
@@ -11,7 +13,9 @@
 #include "game/levels/TrackElementSpawners.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -253,6 +257,83 @@ bool CheckLevelControllersPresent(Engine::ContentLibrary& library, Engine::Conte
         }
         return false;
     });
+    return ok;
+}
+
+bool CheckLevelIds(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
+    bool ok = true;
+    Engine::ContentErrors quiet; // broken files report themselves where they are read
+    std::vector<const Levels::AllLevels*> catalogues;
+    std::map<std::string, std::vector<std::string>> filesOfId; // id -> level keys, for the lines below
+    std::set<std::string> refused;                              // level keys already reported
+    std::vector<std::pair<std::string, const Levels::BaseLevel*>> levels;
+    for (const std::string& key : library.KeysUnder("levels")) {
+        const Engine::Asset* asset = library.LoadAsset("levels/" + key, quiet);
+        if (const auto* all = dynamic_cast<const Levels::AllLevels*>(asset)) {
+            catalogues.push_back(all);
+        } else if (const auto* level = dynamic_cast<const Levels::BaseLevel*>(asset)) {
+            levels.emplace_back("levels/" + key, level);
+            filesOfId[level->ID()].push_back("levels/" + key);
+        }
+    }
+    // The id is the name of the file.
+    for (const auto& [key, level] : levels) {
+        const std::string name = key.substr(key.rfind('/') + 1);
+        if (level->ID() == name) {
+            continue;
+        }
+        std::string also;
+        for (const std::string& other : filesOfId[level->ID()]) {
+            if (other != key) {
+                also += (also.empty() ? " (the id of " : ", ") + library.AssetFile(other);
+            }
+        }
+        ok = false;
+        refused.insert(key);
+        errors.Add(library.AssetFile(key), "/fields/id",
+                   "expected '" + name + "', the name of the file, got '" + level->ID() + "'" +
+                       (also.empty() ? "" : also + " as well)") +
+                       ": saves and the level targets know a level by its id");
+    }
+    // The targets the level tests hold every playable level to, when the content has them.
+    const std::string targetsFile = "playtest/targets.json";
+    const std::string targetsPath = library.RootFolder() + "/" + targetsFile;
+    std::error_code ec;
+    Engine::Json targets;
+    const bool haveTargets = std::filesystem::exists(targetsPath, ec) &&
+                             Engine::ReadJsonFile(targetsPath, targetsFile, errors, targets) && targets.is_object();
+    const Engine::Json targetLevels =
+        haveTargets && targets.contains("levels") && targets["levels"].is_object() ? targets["levels"] : Engine::Json::object();
+    for (const Levels::AllLevels* all : catalogues) {
+        const std::string file = library.AssetFile(all->Key());
+        std::map<std::string, std::pair<size_t, std::string>> firstOfId; // id -> entry and key
+        for (size_t i = 0; i < all->Levels.size(); ++i) {
+            const Levels::BaseLevel* level = all->Levels[i];
+            if (!level || refused.count(level->Key())) {
+                continue;
+            }
+            const std::string at = "/fields/Levels/" + std::to_string(i);
+            const auto [first, isNew] = firstOfId.emplace(level->ID(), std::make_pair(i, level->Key()));
+            if (!isNew && first->second.second != level->Key()) {
+                ok = false;
+                refused.insert(level->Key());
+                errors.Add(file, at,
+                           "'" + level->Key() + "' has the id '" + level->ID() + "', and so has '" +
+                               first->second.second + "' (entry " + std::to_string(first->second.first) +
+                               "): each level of the catalogue needs an id of its own");
+                continue;
+            }
+            if (!isNew || !haveTargets || !dynamic_cast<const Levels::LevelData*>(level) ||
+                targetLevels.contains(level->ID())) {
+                continue;
+            }
+            ok = false;
+            refused.insert(level->Key());
+            errors.Add(targetsFile, "/levels",
+                       "no targets for '" + level->ID() + "' (" + file + ": " + at +
+                           "): the level tests play every level of the catalogue against its targets");
+        }
+    }
     return ok;
 }
 

@@ -20,4 +20,11 @@ bool CheckGirlsBeforeTheLevelEnd(Engine::ContentLibrary& library, Engine::Conten
 // Reported once per missing class, at the first catalogue entry that names it.
 bool CheckLevelControllersPresent(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
 
+// Each level of a catalogue is known by its id (saves, the level bot and its targets): a level's id
+// must be the name of its file (levels/Level3.json has the id "Level3"), two levels of a catalogue
+// may not share one, and every playable level of a catalogue needs its entry in
+// playtest/targets.json when the content has that file. One line per level: a level whose id is
+// wrong is not reported again for its targets.
+bool CheckLevelIds(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
+
 } // namespace BrindleGames::GamePlay

@@ -25,6 +25,7 @@ struct Edit {
     Json value = Json::value_t::discarded;
     const char* textFrom = nullptr; // or a plain text replacement
     const char* textTo = nullptr;
+    const char* copyOf = nullptr; // or a new file, a copy of this one
 };
 
 struct Case {
@@ -73,6 +74,11 @@ protected:
         fs::copy(BAGDASH_CONTENT_DIR, root, fs::copy_options::recursive);
         for (const Edit& e : GetParam().edits) {
             const fs::path file = root / e.file;
+            if (e.copyOf) {
+                fs::create_directories(file.parent_path());
+                fs::copy_file(root / e.copyOf, file);
+                continue;
+            }
             std::ifstream in(file, std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             in.close();
@@ -193,6 +199,28 @@ const Case cases[] = {
      "levels/Level5.json: /fields/platformData/0/girlData/0/percent: a girl at 0.985 (z 78.8) is met by the guy only "
      "after he has reached the level end at z 80 (her trigger starts at z 78.5, the level end's at z 78.25): "
      "expected a percent of at most 0.9787, which starts her trigger 0.25 m before the level end's",
+     false},
+    // A level is known by its id: the level tests, the level bot's targets and saves.
+    {"LevelWithoutTargets",
+     {{"playtest/targets.json", "/levels/Level5"}},
+     "playtest/targets.json: /levels: no targets for 'Level5' (levels/catalogue.json: /fields/Levels/5): the level "
+     "tests play every level of the catalogue against its targets",
+     false},
+    {"TwoLevelsWithOneId",
+     {{"levels/extra/Level3.json", nullptr, {}, nullptr, nullptr, "levels/Level3.json"},
+      {"levels/catalogue.json", nullptr, {}, "\"levels/Level4\",", "\"levels/extra/Level3\","}},
+     "levels/catalogue.json: /fields/Levels/4: 'levels/extra/Level3' has the id 'Level3', and so has 'levels/Level3' "
+     "(entry 3): each level of the catalogue needs an id of its own",
+     false},
+    {"IdThatIsNotTheFileName",
+     {{"levels/Level5.json", "/fields/id", "Level5b"}},
+     "levels/Level5.json: /fields/id: expected 'Level5', the name of the file, got 'Level5b': saves and the level "
+     "targets know a level by its id",
+     false},
+    {"IdOfAnotherLevel",
+     {{"levels/Level5.json", "/fields/id", "Level3"}},
+     "levels/Level5.json: /fields/id: expected 'Level5', the name of the file, got 'Level3' (the id of "
+     "levels/Level3.json as well): saves and the level targets know a level by its id",
      false},
 };
 
