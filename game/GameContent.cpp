@@ -37,7 +37,9 @@ bool CheckGameContentAcrossFiles(Engine::ContentLibrary& library, Engine::Conten
     const bool girls = GamePlay::CheckGirlsBeforeTheLevelEnd(library, errors);
     const bool controllers = GamePlay::CheckLevelControllersPresent(library, errors);
     const bool ids = GamePlay::CheckLevelIds(library, errors);
-    return girls && controllers && ids;
+    const bool lists = GamePlay::CheckElementListsHaveSpawners(library, errors);
+    const bool spawners = GamePlay::CheckSpawnerTemplates(library, errors);
+    return girls && controllers && ids && lists && spawners;
 }
 
 } // namespace BrindleGames

@@ -265,6 +265,7 @@ bool CheckVisibleTemplates(const std::string& root, ContentErrors& errors) {
             ok = false;
         }
     }
+    std::set<std::string> pictured;
     if (auto pictures = list.find("pictures"); pictures != list.end() && pictures->is_array()) {
         for (size_t i = 0; i < pictures->size(); ++i) {
             const Json& p = (*pictures)[i];
@@ -284,11 +285,22 @@ bool CheckVisibleTemplates(const std::string& root, ContentErrors& errors) {
                     errors.Add(listFile, at + "/sprite", "no sprite '" + key + "' (sprites/" + key + ".png)");
                     ok = false;
                 }
-            } else if (!check.Draws(p["template"].get<std::string>())) {
+            } else if (pictured.insert(p["template"].get<std::string>()), !check.Draws(p["template"].get<std::string>())) {
                 errors.Add(listFile, at + "/template",
                            "template '" + p["template"].get<std::string>() + "' is missing or draws nothing");
                 ok = false;
             }
+        }
+    }
+    // Every gameplay template that draws has its picture, which the picture tests look at.
+    for (const fs::path& file : JsonFilesUnder(gameplay)) {
+        std::string key = fs::relative(file, fs::path(root) / "templates").generic_string();
+        key = key.substr(0, key.size() - 5);
+        if (!containers.count(key) && !pictured.count(key) && check.Draws(key)) {
+            errors.Add(listFile, "/pictures",
+                       "gameplay template '" + key + "' is drawn in play and has no picture here: add { \"template\": \"" +
+                           key + "\", \"colour\": \"#RRGGBB\" } with the colour it shows most");
+            ok = false;
         }
     }
     return ok;

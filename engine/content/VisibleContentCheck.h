@@ -38,6 +38,7 @@ bool CheckSprites(const std::string& root, ContentErrors& errors);
 bool CheckTextures(const std::string& root, ContentErrors& errors);
 // A template under templates/gameplay/ with no MeshRenderer, TextMesh, Image or Text anywhere in
 // its tree (following template instances) is an error unless look/Visible.json calls it a container.
+// One that draws must have its entry in the pictures of look/Visible.json.
 bool CheckVisibleTemplates(const std::string& root, ContentErrors& errors);
 // Both of the above.
 bool CheckVisibleContent(const std::string& root, ContentErrors& errors);

@@ -10,6 +10,7 @@
 #include "game/levels/BaseLevelEnd.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelEndSpawner.h"
+#include "game/levels/SidePlatform.h"
 #include "game/levels/TrackElementSpawners.h"
 
 #include <cmath>
@@ -334,6 +335,181 @@ bool CheckLevelIds(Engine::ContentLibrary& library, Engine::ContentErrors& error
                            "): the level tests play every level of the catalogue against its targets");
         }
     }
+    return ok;
+}
+
+namespace {
+
+namespace Elements = DesignElements;
+using Records = LevelCreation::Serializables::PlatformData;
+
+template <class T> bool Is(const Engine::Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+
+// The lists of track elements a platform record holds, and the spawner that places each.
+struct ElementList {
+    const char* list;
+    const char* what; // the elements, as the line names them
+    const char* spawner;
+    bool (*isSpawner)(const Engine::Component*);
+    size_t (*count)(const Records&);
+};
+const ElementList elementLists[] = {
+    {"shoppingBagData", "shopping bags", "ShoppingBagSpawner", Is<Elements::ShoppingBags::ShoppingBagSpawner>,
+     [](const Records& r) { return r.ShoppingBagData().size(); }},
+    {"trashData", "trash bins", "TrashSpawner", Is<Elements::Trashes::TrashSpawner>,
+     [](const Records& r) { return r.TrashData().size(); }},
+    {"girlData", "girls", "GirlSpawner", Is<Elements::Girls::GirlSpawner>,
+     [](const Records& r) { return r.GirlData().size(); }},
+};
+
+// The spawners whose template must carry their element on its root.
+struct SpawnerKind {
+    bool (*isSpawner)(const Engine::Component*);
+    bool (*isElement)(const Engine::Component*);
+    const char* element; // as the line names it
+};
+const SpawnerKind spawnerKinds[] = {
+    {Is<Elements::ShoppingBags::ShoppingBagSpawner>, Is<Elements::ShoppingBags::ShoppingBagElement>, "shopping bag"},
+    {Is<Elements::Trashes::TrashSpawner>, Is<Elements::Trashes::TrashElement>, "trash bin"},
+    {Is<Elements::Girls::GirlSpawner>, Is<Elements::Girls::GirlElement>, "girl"},
+    {Is<Elements::Platforms::SidePlatformSpawner>, Is<Elements::Platforms::SidePlatform>, "side platform"},
+};
+
+// Every component of the content's template and scene files as written, with its file and JSON path
+// and a probe of its registered type (none for an unknown type, which is reported where it is read).
+// Read from the files themselves, so that a template refused for a broken reference still counts.
+void VisitWrittenComponents(
+    Engine::ContentLibrary& library,
+    const std::function<void(const std::string& file, const std::string& at, const Engine::Json& component,
+                             const Engine::Component* probe)>& visit) {
+    Engine::ContentErrors quiet; // broken files report themselves where they are read
+    std::function<void(const std::string&, const Engine::Json&, const std::string&, int)> walk =
+        [&](const std::string& file, const Engine::Json& object, const std::string& at, int depth) {
+            if (!object.is_object() || depth > Engine::MaxJsonDepth) {
+                return;
+            }
+            if (auto comps = object.find("components"); comps != object.end() && comps->is_array()) {
+                for (size_t j = 0; j < comps->size(); ++j) {
+                    const Engine::Json& c = (*comps)[j];
+                    if (c.is_object() && c.contains("type") && c["type"].is_string()) {
+                        const Engine::ContentType* type = library.Components().Find(c["type"].get<std::string>());
+                        if (const Engine::Component* probe = type ? type->Probe() : nullptr) {
+                            visit(file, at + "/components/" + std::to_string(j), c, probe);
+                        }
+                    }
+                }
+            }
+            if (auto children = object.find("children"); children != object.end() && children->is_array()) {
+                for (size_t i = 0; i < children->size(); ++i) {
+                    walk(file, (*children)[i], at + "/children/" + std::to_string(i), depth + 1);
+                }
+            }
+        };
+    for (const std::string& key : library.KeysUnder("templates")) {
+        const std::string file = "templates/" + key + ".json";
+        Engine::Json json;
+        if (Engine::ReadJsonFile(library.RootFolder() + "/" + file, file, quiet, json)) {
+            walk(file, json, "", 0);
+        }
+    }
+    for (const std::string& key : library.KeysUnder("scenes")) {
+        const std::string file = "scenes/" + key + ".json";
+        Engine::Json json;
+        if (file == Engine::ContentLibrary::BuildListFile ||
+            !Engine::ReadJsonFile(library.RootFolder() + "/" + file, file, quiet, json) || !json.is_object() ||
+            !json.contains("objects") || !json["objects"].is_array()) {
+            continue;
+        }
+        for (size_t i = 0; i < json["objects"].size(); ++i) {
+            walk(file, json["objects"][i], "/objects/" + std::to_string(i), 0);
+        }
+    }
+}
+
+} // namespace
+
+bool CheckElementListsHaveSpawners(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
+    // The spawners the content has, and the file of the first (the level object that holds them).
+    std::vector<bool> present(std::size(elementLists), false);
+    std::string holder;
+    VisitWrittenComponents(library, [&](const std::string& file, const std::string&, const Engine::Json&,
+                                        const Engine::Component* probe) {
+        for (size_t k = 0; k < std::size(elementLists); ++k) {
+            if (elementLists[k].isSpawner(probe)) {
+                present[k] = true;
+                holder = holder.empty() ? file : holder;
+            }
+        }
+    });
+    bool ok = true;
+    for (size_t k = 0; k < std::size(elementLists); ++k) {
+        if (present[k]) {
+            continue;
+        }
+        std::string first, at;
+        int others = 0;
+        for (const std::string& key : library.KeysUnder("levels")) {
+            Engine::ContentErrors quiet;
+            const auto* level = dynamic_cast<const Levels::LevelData*>(library.LoadAsset("levels/" + key, quiet));
+            for (size_t p = 0; level && p < level->PlatformData().size(); ++p) {
+                if (elementLists[k].count(level->PlatformData()[p]) > 0) {
+                    if (first.empty()) {
+                        first = library.AssetFile("levels/" + key);
+                        at = "/fields/platformData/" + std::to_string(p) + "/" + elementLists[k].list;
+                    } else if (first != library.AssetFile("levels/" + key)) {
+                        ++others;
+                    }
+                    break;
+                }
+            }
+        }
+        if (first.empty()) {
+            continue;
+        }
+        ok = false;
+        errors.Add(first, at,
+                   std::string("the content has no ") + elementLists[k].spawner + " to place the " +
+                       elementLists[k].what + " listed here" +
+                       (holder.empty() ? std::string() : " (the track's spawners are in " + holder + ")") +
+                       (others ? ", nor those of " + std::to_string(others) + " more levels" : std::string()) +
+                       ": they would never be placed");
+    }
+    return ok;
+}
+
+bool CheckSpawnerTemplates(Engine::ContentLibrary& library, Engine::ContentErrors& errors) {
+    bool ok = true;
+    Engine::ContentErrors quiet; // broken files report themselves where they are read
+    VisitWrittenComponents(library, [&](const std::string& file, const std::string& at, const Engine::Json& c,
+                                        const Engine::Component* probe) {
+        const Engine::Json fields = c.value("fields", Engine::Json::object());
+        if (!fields.is_object() || !fields.contains("elementTemplate") || !fields["elementTemplate"].is_string()) {
+            return;
+        }
+        const std::string key = fields["elementTemplate"].get<std::string>();
+        for (const SpawnerKind& kind : spawnerKinds) {
+            if (!kind.isSpawner(probe)) {
+                continue;
+            }
+            const Engine::ContentTemplate* element = library.LoadTemplate(key, quiet);
+            if (!element) {
+                return; // an unknown or broken template is reported where it is read
+            }
+            bool carries = false;
+            for (const ComponentRecipe& r : Engine::EffectiveRecipe(element->Recipe()).components) {
+                carries = carries || (r.type && r.type->Probe() && kind.isElement(r.type->Probe()));
+            }
+            if (!carries) {
+                ok = false;
+                errors.Add(file, at + "/fields/elementTemplate",
+                           "'" + key + "' has no " + kind.element + " on its root object, where the " +
+                               c["type"].get<std::string>() +
+                               " takes its element from each instance: the level would stop at its first " +
+                               kind.element);
+            }
+            return;
+        }
+    });
     return ok;
 }
 

@@ -27,4 +27,14 @@ bool CheckLevelControllersPresent(Engine::ContentLibrary& library, Engine::Conte
 // wrong is not reported again for its targets.
 bool CheckLevelIds(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
 
+// Every list of track elements a level fills (shoppingBagData, trashData, girlData) needs the
+// spawner that places them somewhere in the content (the track's spawners are on the game scene's
+// level object); without it the elements are never placed. Reported once per missing spawner, at
+// the first level that lists such elements.
+bool CheckElementListsHaveSpawners(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
+
+// A spawner takes its element from the root object of each instance of its elementTemplate: a
+// template without an element of the spawner's kind there stops the level at its first element.
+bool CheckSpawnerTemplates(Engine::ContentLibrary& library, Engine::ContentErrors& errors);
+
 } // namespace BrindleGames::GamePlay

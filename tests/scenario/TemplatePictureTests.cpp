@@ -4,10 +4,12 @@
 // says, with the detail colour it names. A template without a renderer, or one drawn in the wrong
 // colours, fails here although every rule of the game still passes.
 #include "app/screenshot/Screenshot.h"
+#include "engine/content/VisibleContentCheck.h"
 #include "tests/engine/render/GpuLeaks.h"
 #include "tests/support/PictureChecks.h"
 
 #include <fstream>
+#include <set>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -71,7 +73,9 @@ TEST_P(TemplatePicture, IsDrawnInItsColour) {
         GTEST_SKIP() << "no EGL device for offscreen rendering: " << r.message;
     }
     ASSERT_EQ(r.code, Screenshot::Result::Ok) << r.message;
-    EXPECT_GT(DistinctColours(r.image), 12u) << "the picture is blank";
+    // A blank picture is the stage colour alone; a flat-shaded slab (the top platform) shows a few
+    // shades of its faces and their edges beside it.
+    EXPECT_GT(DistinctColours(r.image), 4u) << "the picture is blank";
     int drawn = 0;
     ForEachPixel(r.image, {}, [&](const Rgb& p) { drawn += Near(p, Stage, 10.f) ? 0 : 1; });
     EXPECT_GT(drawn, r.image.width * r.image.height / 400) << "almost nothing is drawn";
@@ -105,9 +109,17 @@ INSTANTIATE_TEST_SUITE_P(Gameplay, TemplatePicture, testing::ValuesIn(ListedPict
                          });
 
 TEST(TemplatePictures, EveryDrawnGameplayTemplateIsListed) {
-    // The validator refuses a gameplay template that draws nothing; this keeps the picture list
-    // in step with what there is to see.
-    EXPECT_GE(ListedPictures().size(), 5u);
+    // The pictures above are those of the list the content checker holds to every gameplay template
+    // that draws: one added without its picture is refused there, and so never goes unlooked at.
+    Engine::ContentErrors errors;
+    EXPECT_TRUE(Engine::CheckVisibleTemplates(BAGDASH_CONTENT_DIR, errors)) << errors.ToString();
+    std::set<std::string> listed;
+    for (const Expected& e : ListedPictures()) {
+        listed.insert(e.templateKey);
+    }
+    for (const char* key : {"gameplay/ShoppingBag", "gameplay/Girl", "gameplay/Trash"}) {
+        EXPECT_TRUE(listed.count(key)) << key;
+    }
 }
 
 } // namespace TemplatePictureTest

@@ -222,6 +222,25 @@ const Case cases[] = {
      "levels/Level5.json: /fields/id: expected 'Level5', the name of the file, got 'Level3' (the id of "
      "levels/Level3.json as well): saves and the level targets know a level by its id",
      false},
+    // Drawn in play, and so looked at by the picture tests.
+    {"DrawnTemplateWithoutItsPicture",
+     {{"look/Visible.json", "/pictures/3"}},
+     "look/Visible.json: /pictures: gameplay template 'gameplay/Trash' is drawn in play and has no picture here: add "
+     "{ \"template\": \"gameplay/Trash\", \"colour\": \"#RRGGBB\" } with the colour it shows most",
+     false},
+    // The track's spawners, on the game scene's level object.
+    {"ElementListWithoutItsSpawner",
+     {{"templates/game/Level.json", "/children/3"}},
+     "levels/Level10.json: /fields/platformData/0/trashData: the content has no TrashSpawner to place the trash "
+     "bins listed here (the track's spawners are in templates/game/Level.json), nor those of 7 more levels: they "
+     "would never be placed",
+     false},
+    {"SpawnerOfAnotherElement",
+     {{"templates/game/Level.json", "/children/3/components/0/fields/elementTemplate", "gameplay/Girl"}},
+     "templates/game/Level.json: /children/3/components/0/fields/elementTemplate: 'gameplay/Girl' has no trash bin "
+     "on its root object, where the TrashSpawner takes its element from each instance: the level would stop at its "
+     "first trash bin",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnplayableContent, ::testing::ValuesIn(cases),

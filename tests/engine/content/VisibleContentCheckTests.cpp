@@ -120,12 +120,27 @@ TEST_F(ContentFolder, GameplayTemplatesMustDrawSomething) {
           R"({ "name": "Holder", "components": [ { "type": "StepsController" } ] })");
     Write("templates/gameplay/Loop.json",
           R"({ "name": "Loop", "children": [ { "template": "gameplay/Loop" } ] })");
-    Write("look/Visible.json", R"({ "containers": { "gameplay/Holder": "spawns steps" } })");
+    Write("look/Visible.json", R"({ "containers": { "gameplay/Holder": "spawns steps" },
+        "pictures": [ { "template": "gameplay/Bag", "colour": "#FF0000" }, { "template": "gameplay/Sign", "colour": "#00FF00" } ] })");
     ContentErrors errors;
     EXPECT_FALSE(CheckVisibleTemplates(root.string(), errors));
     EXPECT_EQ(errors.Count(), 2) << errors.ToString();
     EXPECT_TRUE(errors.Contains("'gameplay/Carried' is seen in play but draws nothing"));
     EXPECT_TRUE(errors.Contains("'gameplay/Loop'"));
+}
+
+TEST_F(ContentFolder, EveryDrawnGameplayTemplateHasItsPicture) {
+    Write("templates/gameplay/Bag.json", R"({ "name": "Bag", "components": [ { "type": "MeshRenderer" } ] })");
+    Write("templates/gameplay/Bin.json", R"({ "name": "Bin", "components": [ { "type": "MeshRenderer" } ] })");
+    Write("templates/gameplay/Holder.json", R"({ "name": "Holder", "children": [ { "template": "gameplay/Bin" } ] })");
+    Write("look/Visible.json", R"({ "containers": { "gameplay/Holder": "spawns bins" },
+        "pictures": [ { "template": "gameplay/Bag", "colour": "#FF0000" } ] })");
+    ContentErrors errors;
+    EXPECT_FALSE(CheckVisibleTemplates(root.string(), errors));
+    ASSERT_EQ(errors.Count(), 1) << errors.ToString();
+    EXPECT_EQ(errors[0].file, "look/Visible.json");
+    EXPECT_EQ(errors[0].path, "/pictures");
+    EXPECT_TRUE(errors.Contains("'gameplay/Bin' is drawn in play and has no picture here"));
 }
 
 TEST_F(ContentFolder, TheListOfVisibleTemplatesIsChecked) {
