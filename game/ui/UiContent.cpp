@@ -9,6 +9,7 @@
 #include "game/ui/feedback/FeedbackSystem.h"
 #include "game/ui/feedback/GameplayFeedback.h"
 #include "game/ui/feedback/TextFeedback.h"
+#include "game/ui/hud/PickupPop.h"
 #include "game/ui/hud/RulesHud.h"
 #include "game/ui/popups/PopUpSystem.h"
 #include "game/ui/popups/SettingsPanel.h"
@@ -211,7 +212,15 @@ void RegisterUiContent(Engine::ComponentRegistry& components, Engine::AssetRegis
         .Field("counterOffset", &Hud::RulesHud::counterOffset)
         .Field("warningOffset", &Hud::RulesHud::warningOffset)
         .Field("pipWorldOffset", &Hud::RulesHud::pipWorldOffset)
-        .Field("pipOffset", &Hud::RulesHud::pipOffset);
+        .Field("pipOffset", &Hud::RulesHud::pipOffset)
+        .Field("counterPunch", &Hud::RulesHud::counterPunch)
+        .Range(1, 3)
+        .Field("counterPunchSeconds", &Hud::RulesHud::counterPunchSeconds)
+        .Range(0, 2);
+    components.Register<Hud::PickupPop>("PickupPop")
+        .Field("text", &Hud::PickupPop::text)
+        .Field("color", &Hud::PickupPop::color)
+        .Field("offset", &Hud::PickupPop::offset);
 }
 
 } // namespace BrindleGames

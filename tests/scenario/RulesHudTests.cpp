@@ -2,7 +2,7 @@
 // bot: the counter under the shopper always reads the bags she carries, "No bags!" stands there
 // exactly while she carries none, and every girl walking beside the guy wears one pip per hit she
 // can still take, gone once she leaves. The girls and their rows are pooled, so the second level
-// reuses what the first left behind.
+// reuses what the first left behind. Every pickup pops a "+1" and the counter.
 #include "app/bot/LevelBot.h"
 #include "app/runner/GameInstall.h"
 #include "app/runner/Session.h"
@@ -12,6 +12,8 @@
 #include "game/framework/Brindle.h"
 #include "game/gameplay/CharacterParts.h"
 #include "game/gameplay/girls/Girl.h"
+#include "game/ui/feedback/TextFeedback.h"
+#include "game/ui/hud/PickupPop.h"
 #include "game/ui/hud/RulesHud.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@ using BrindleGames::GamePlay::DesignElements::Girls::Girl;
 using BrindleGames::Hud::RulesHud;
 
 // Watches the HUD every frame. What it shows was set in the last frame's late update, so it may
-// lag the game by that frame: it is held to what the game was at this watch or the one before.
+// lag the game by that frame.
 class HudWatch final : public Engine::Component {
 public:
     int level = 0;
@@ -34,6 +36,7 @@ public:
     int warned[3] = {0, 0, 0}, counted[3] = {0, 0, 0}, pipFrames[3] = {0, 0, 0}, pipsAfterLeaving[3] = {0, 0, 0};
     int highestPips[3] = {0, 0, 0};
     int firstShown[3] = {-1, -1, -1};
+    int punching[3] = {0, 0, 0}, plusOnes[3] = {0, 0, 0};
     std::string firstWrong;
 
     void Update() override {
@@ -48,7 +51,9 @@ public:
         if (frames[level]++ == 0) {
             firstShown[level] = shown;
         }
-        const bool countRight = shown == bags || shown == lastBags;
+        // A bag may come or go between its late update and this watch: wrong is the same wrong
+        // number at two watches in a row, with a late update between them.
+        const bool countRight = shown == bags || shown != lastShown || bags != lastBags;
         if (!countRight || hud->BagCountLabel() != "Bags: " + std::to_string(shown)) {
             Note(wrongCount, "the counter reads '" + hud->BagCountLabel() + "' with " + std::to_string(bags) + " bags");
         }
@@ -58,6 +63,9 @@ public:
                                    " with " + std::to_string(shown) + " bags shown");
         }
         warned[level] += hud->IsWarningShown() ? 1 : 0;
+        punching[level] += hud->IsPunching() ? 1 : 0;
+        GetEngine().ForEachOfType<BrindleGames::Feedback::TextFeedback>(
+            [&](BrindleGames::Feedback::TextFeedback& pop) { plusOnes[level] += pop.Text() == "+1" ? 1 : 0; });
         int girls = 0;
         GetEngine().ForEachOfType<Girl>([&](Girl& girl) {
             auto* moves = girl.MovementController();
@@ -79,6 +87,7 @@ public:
         });
         pipFrames[level] += girls > 0 ? 1 : 0;
         lastBags = bags;
+        lastShown = shown;
     }
 
 private:
@@ -87,7 +96,7 @@ private:
             firstWrong = "level " + std::to_string(level) + ": " + what;
         }
     }
-    int lastBags = -1;
+    int lastBags = -1, lastShown = -1;
     std::map<const Girl*, int> healthSeen;
     std::map<const Girl*, bool> wasBeside;
 };
@@ -113,6 +122,14 @@ TEST(RulesHud, CountsHerBagsWarnsWithNoneAndShowsEachGirlsHitsOnTwoLevelsInOneSe
         ASSERT_TRUE(run.Won()) << id << ": " << Bot::EndingName(run.ending);
         ASSERT_TRUE(bot.TapOutcomeButton()) << id;
     }
+    auto* pops = s.GetEngine().FindFirstOfType<BrindleGames::Hud::PickupPop>();
+    ASSERT_NE(pops, nullptr);
+    int collected = 0;
+    for (const Runner::TraceEntry& e : s.Trace().Events()) {
+        collected += e.event == "ShoppingBagCollectedEvent" ? 1 : 0;
+    }
+    EXPECT_GT(collected, 10);
+    EXPECT_EQ(pops->Popped(), collected) << "a \"+1\" for every bag she picked up";
     for (int level : {1, 2}) {
         SCOPED_TRACE("level " + std::to_string(level));
         EXPECT_GT(watch.frames[level], 60) << "the counter showed during play";
@@ -121,6 +138,8 @@ TEST(RulesHud, CountsHerBagsWarnsWithNoneAndShowsEachGirlsHitsOnTwoLevelsInOneSe
         EXPECT_EQ(watch.wrongPips[level], 0) << watch.firstWrong;
         EXPECT_EQ(watch.pipsAfterLeaving[level], 0) << "frames with pips over a girl who had left";
         EXPECT_GT(watch.counted[level], 0) << "she carried bags";
+        EXPECT_GT(watch.punching[level], 0) << "the counter popped for a bag more";
+        EXPECT_GT(watch.plusOnes[level], 0) << "a \"+1\" stood in play";
         EXPECT_GT(watch.pipFrames[level], 0) << "a girl walked with the guy and wore her pips";
         EXPECT_GE(watch.highestPips[level], 3) << "the levels' girls take three hits or more";
     }

@@ -126,6 +126,10 @@ void RulesHud::SetShowing(bool value) {
         }
     }
     shownBagCount = -1;
+    punchLeft = 0.f;
+    if (bagCounter) {
+        bagCounter->GetTransform().SetLocalScale(Engine::Vec3(1.f));
+    }
 }
 
 void RulesHud::SetActive(Engine::RectTransform* rect, bool value) {
@@ -161,6 +165,9 @@ void RulesHud::LateUpdate() {
         const auto* bags = she->DummyBagController();
         const int count = bags ? bags->DummyBagCount() : 0;
         if (count != shownBagCount) {
+            if (shownBagCount >= 0 && count > shownBagCount) {
+                punchLeft = counterPunchSeconds;
+            }
             shownBagCount = count;
             if (bagCountText) {
                 std::string label = bagCountFormat;
@@ -173,6 +180,11 @@ void RulesHud::LateUpdate() {
         }
         if (bagCounter) {
             PlaceAt(*bagCounter, feet, counterOffset);
+            if (punchLeft > 0.f) {
+                punchLeft = std::max(0.f, punchLeft - GetEngine().GetTime().deltaTime);
+                const float t = counterPunchSeconds > 0.f ? punchLeft / counterPunchSeconds : 0.f;
+                bagCounter->GetTransform().SetLocalScale(Engine::Vec3(1.f + (counterPunch - 1.f) * t));
+            }
         }
         if (noBagsWarning && count == 0) {
             PlaceAt(*noBagsWarning, feet, warningOffset);

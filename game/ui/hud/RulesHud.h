@@ -61,6 +61,9 @@ public:
     // Where a girl's pips stand: world units above her head, then canvas units on the screen.
     Engine::Vec3 pipWorldOffset{0.f, 0.35f, 0.f};
     Engine::Vec2 pipOffset{0.f, 0.f};
+    // A bag more pops the counter to this scale, easing back over the time.
+    float counterPunch = 1.25f;
+    float counterPunchSeconds = 0.2f;
 
     void Awake() override;
     void OnEnable() override;
@@ -80,6 +83,8 @@ public:
     int PipsOver(const GamePlay::DesignElements::Girls::BaseGirl& girl) const;
     int RowsInUse() const;
     const std::string& BagCountLabel() const;
+    // The counter's pop for a bag more is under way.
+    bool IsPunching() const { return punchLeft > 0.f; }
 
 private:
     struct Tracked {
@@ -96,6 +101,7 @@ private:
     Engine::Ref<GamePlay::Characters::BaseCharacter> shopper;
     bool showing = false;
     int shownBagCount = -1;
+    float punchLeft = 0.f;
 };
 
 } // namespace BrindleGames::Hud
