@@ -25,25 +25,9 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-need=()
-command -v chromium >/dev/null || need+=(chromium)
-command -v node >/dev/null || need+=(nodejs)
-command -v npm >/dev/null || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "web-audit: installing ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-
-wanted=$(node -e 'console.log(require("./web/audit/package-lock.json").packages["node_modules/lighthouse"].version)')
-have=$(node -e 'try { console.log(require("./web/audit/node_modules/lighthouse/package.json").version) } catch { console.log("") }')
-if [ "$have" != "$wanted" ]; then
-  echo "web-audit: installing lighthouse $wanted"
-  (cd web/audit && npm ci --no-audit --no-fund --silent)
-fi
+source scripts/browser-tools.sh
+need_browser_tools web-audit
+need_pinned_package web-audit web/audit lighthouse
 # Every package of the install must run on this Node (a newer Lighthouse needs Node 20).
 node -e '
   const lock = require("./web/audit/package-lock.json");

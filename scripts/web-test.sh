@@ -19,27 +19,11 @@ for arg in "$@"; do
   esac
 done
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-need=()
-command -v chromium >/dev/null || need+=(chromium)
-command -v node >/dev/null || need+=(nodejs)
-command -v npm >/dev/null || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "web-test: installing ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
-# The driver is pinned in web/package-lock.json to a version that runs on Debian 12's Node 18; an
-# install of another version (left from an older checkout) is replaced.
-wanted=$(node -e 'console.log(require("./web/package-lock.json").packages["node_modules/playwright-core"].version)')
-have=$(node -e 'try { console.log(require("./web/node_modules/playwright-core/package.json").version) } catch { console.log("") }')
-if [ "$have" != "$wanted" ]; then
-  echo "web-test: installing playwright-core $wanted"
-  # The driver only: the browser is the system's chromium.
-  (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
-fi
+source scripts/browser-tools.sh
+need_browser_tools web-test
+# The driver is pinned in web/package-lock.json to a version that runs on Debian 12's Node 18. The
+# driver only: the browser is the system's chromium.
+need_pinned_package web-test web playwright-core PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
 [ "$setup_only" -eq 1 ] && exit 0
 
