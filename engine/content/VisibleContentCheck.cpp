@@ -285,10 +285,13 @@ bool CheckVisibleTemplates(const std::string& root, ContentErrors& errors) {
                     errors.Add(listFile, at + "/sprite", "no sprite '" + key + "' (sprites/" + key + ".png)");
                     ok = false;
                 }
-            } else if (pictured.insert(p["template"].get<std::string>()), !check.Draws(p["template"].get<std::string>())) {
-                errors.Add(listFile, at + "/template",
-                           "template '" + p["template"].get<std::string>() + "' is missing or draws nothing");
-                ok = false;
+            } else {
+                const std::string key = p["template"].get<std::string>();
+                pictured.insert(key);
+                if (!check.Draws(key)) {
+                    errors.Add(listFile, at + "/template", "template '" + key + "' is missing or draws nothing");
+                    ok = false;
+                }
             }
         }
     }
