@@ -8,6 +8,7 @@
 #include "game/flow/LevelSystem.h"
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
+#include "game/utilities/StringExtentions.h"
 
 #include <algorithm>
 #include <string>
@@ -124,11 +125,8 @@ void WinCoinsCallout::LateUpdate() {
             const std::pair<const char*, int> values[] = {
                 {"{base}", award->LastBase()}, {"{multiplier}", award->LastMultiplier()}, {"{coins}", coins}};
             for (const auto& [key, value] : values) {
-                const std::string number = std::to_string(value), name = key;
-                for (size_t at = line.find(name); at != std::string::npos;
-                     at = line.find(name, at + number.size())) {
-                    line.replace(at, name.size(), number);
-                }
+                line = Utilities::Extentions::StringExtentions::ReplaceAll(std::move(line), key,
+                                                                           std::to_string(value));
             }
         }
         c->SetText(line);

@@ -9,6 +9,7 @@
 #include "game/framework/Brindle.h"
 #include "game/framework/EventManager.h"
 #include "game/gameplay/girls/Girl.h"
+#include "game/utilities/StringExtentions.h"
 
 #include <algorithm>
 
@@ -170,11 +171,8 @@ void RulesHud::LateUpdate() {
             }
             shownBagCount = count;
             if (bagCountText) {
-                std::string label = bagCountFormat;
-                if (const size_t at = label.find("{}"); at != std::string::npos) {
-                    label.replace(at, 2, std::to_string(count));
-                }
-                bagCountText->SetText(std::move(label));
+                bagCountText->SetText(Utilities::Extentions::StringExtentions::ReplaceAll(
+                    bagCountFormat, "{}", std::to_string(count)));
             }
             SetActive(noBagsWarning.Get(), count == 0);
         }

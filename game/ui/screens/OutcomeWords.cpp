@@ -8,6 +8,7 @@
 #include "game/framework/events/GameStateEvents.h"
 #include "game/framework/events/ManagerEvents.h"
 #include "game/ui/FlowLink.h"
+#include "game/utilities/StringExtentions.h"
 
 namespace BrindleGames::Windows::MainUISystem {
 
@@ -88,15 +89,6 @@ void OutcomeWords::Show(LossReason reason) {
     }
 }
 
-namespace {
-std::string Replaced(std::string text, const std::string& key, const std::string& value) {
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
-        text.replace(at, key.size(), value);
-    }
-    return text;
-}
-} // namespace
-
 void WonWords::OnEnable() {
     if (!outcome) {
         outcome = GetEngine().FindFirstOfType<LevelOutcome>();
@@ -124,7 +116,8 @@ void WonWords::Show(WinReason reason, int levelNumber) {
                                                       : topTitle);
     }
     if (Engine::Text* l = level.Get()) {
-        l->SetText(Replaced(levelFormat, "{level}", std::to_string(levelNumber)));
+        l->SetText(Utilities::Extentions::StringExtentions::ReplaceAll(levelFormat, "{level}",
+                                                                       std::to_string(levelNumber)));
     }
 }
 
